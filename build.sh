@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian machine: installs what is missing, configures,
+# builds, and then plays, tests, benchmarks or packages.
+#   ./build.sh play    build and start the game
+#   ./build.sh test    build and run every test
+#   ./build.sh bench   build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+install_packages() {
+    local missing=()
+    while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+    done < tools/debian-packages.txt
+    if ((${#missing[@]})); then
+        local sudo=""
+        [[ $(id -u) -ne 0 ]] && sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() {  # build-dir, extra cmake args...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+play)
+    install_packages
+    configure_and_build build
+    exec ./build/game/skirmish
+    ;;
+test)
+    install_packages
+    configure_and_build build
+    (cd build && ctest --output-on-failure -j "$jobs")
+    ;;
+bench)
+    install_packages
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    ./build/bench/skirmish_bench "${@:2}"
+    ;;
+*)
+    echo "usage: $0 play|test|bench" >&2
+    exit 2
+    ;;
+esac

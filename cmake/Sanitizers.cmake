@@ -1,0 +1,5 @@
+# Sanitizers apply to the whole build so that every library and test shares one runtime.
+if(SKIRMISH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,17 @@
+// A backend bundles the three services the platform components need from the
+// operating system. Two exist: the SDL backend (platform/sdl) for the real game and
+// the headless backend (platform/headless) for tests and tools; the game code is the
+// same on both.
+#pragma once
+
+class TWindowSystem;   // platform/core/window_system.h
+class TDisplaySystem;  // platform/display/display_system.h
+class TInputSystem;    // platform/input/input_system.h
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+    virtual TWindowSystem& Windows() = 0;
+    virtual TDisplaySystem& Display() = 0;
+    virtual TInputSystem& Input() = 0;
+};

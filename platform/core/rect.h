@@ -1,0 +1,27 @@
+// Integer rectangles: left, top, right, bottom with right and bottom exclusive.
+#pragma once
+
+#include <cstdint>
+
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
+    bool operator==(const TRect&) const = default;
+};
+
+inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    return TRect{left, top, left + width, top + height};
+}
+
+// True when the two rectangles share at least one pixel: touching edges do not count,
+// and an empty rectangle overlaps nothing.
+inline bool RectsOverlap(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}

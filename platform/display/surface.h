@@ -1,0 +1,78 @@
+// TDirectDrawSurface: an off-screen picture in one pixel format (8 bits with the
+// display's palette, 16, 24 or 32 bits), kept in an SDL surface. Drawing onto it is a
+// colour fill or a clipped rectangle copy that can leave out one source pixel value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/rect.h"
+
+struct SDL_Surface;
+struct SDL_Palette;
+
+// A pixel format: its bits per pixel, SDL's format code and, at 8 bits, the palette
+// that every 8-bit surface of one display shares.
+struct TPixelFormat {
+    int BitCount = 32;
+    uint32_t SdlFormat = 0;          // SDL_PIXELFORMAT_*
+    SDL_Palette* Palette = nullptr;  // 8 bits only; surfaces take a reference of their own
+};
+
+// Direct access to a locked part of a surface.
+struct TLockedArea {
+    uint8_t* Bits = nullptr;  // first byte of the area's top-left pixel
+    int Pitch = 0;            // bytes from one row to the next
+    int BitCount = 0;
+};
+
+class TDirectDrawSurface {
+public:
+    // A surface of width x height (each at least 1) in the given format; throws
+    // EDirectDrawSurfaceError "%s cannot be made" when SDL cannot make it.
+    TDirectDrawSurface(int width, int height, const TPixelFormat& format);
+    ~TDirectDrawSurface();
+    TDirectDrawSurface(const TDirectDrawSurface&) = delete;
+    TDirectDrawSurface& operator=(const TDirectDrawSurface&) = delete;
+
+    int Width() const;
+    int Height() const;
+    int BitCount() const;
+    TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
+    const TPixelFormat& Format() const;
+
+    // Makes the surface anew at another size with undefined contents; the object stays the same.
+    void SetSize(int width, int height);
+
+    // Fills the whole surface (or a rectangle of it) with one pixel value.
+    void Fill(uint32_t pixel);
+    void FillRect(const TRect& rect, uint32_t pixel);
+
+    // Copies `sourceRect` of `source` so that its top-left lands at (x, y), clipped to both
+    // surfaces. With `transparent`, source pixels equal to the source's ColorKey are left out.
+    void Draw(int x, int y, const TRect& sourceRect, TDirectDrawSurface& source, bool transparent);
+
+    // The pixel value left out by transparent copies from this surface.
+    uint32_t ColorKey() const;
+    void SetColorKey(uint32_t pixel);
+
+    // The pixel value of an RGB colour in this surface's format (nearest palette entry at 8 bits).
+    uint32_t ColorMatch(uint8_t red, uint8_t green, uint8_t blue) const;
+
+    // Direct pixel access to `area` (clipped to the surface); false when the lock fails.
+    bool Lock(const TRect& area, TLockedArea& locked);
+    void Unlock();
+
+    // The lost/restore report: a lost surface keeps its size but not its contents.
+    bool IsLost() const;
+    void SetLost(bool lost);
+    bool Restore();
+
+    SDL_Surface* Sdl() const { return surface_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    TPixelFormat format_;
+    bool lost_ = false;
+    int lockCount_ = 0;
+};
