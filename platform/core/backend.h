@@ -15,3 +15,9 @@ public:
     virtual TDisplaySystem& Display() = 0;
     virtual TInputSystem& Input() = 0;
 };
+
+// The backend the components of this process use. The application sets it when it
+// starts; tests may set one of their own. Throws EPlatformError when none is set.
+TBackend& CurrentBackend();
+void SetCurrentBackend(TBackend* backend);
+bool HasCurrentBackend();

@@ -1,0 +1,19 @@
+// The process-wide backend pointer.
+#include "platform/core/backend.h"
+
+#include "platform/core/exceptions.h"
+
+namespace {
+TBackend* current = nullptr;
+}
+
+TBackend& CurrentBackend()
+{
+    if (!current)
+        throw EPlatformError("No platform backend is running");
+    return *current;
+}
+
+void SetCurrentBackend(TBackend* backend) { current = backend; }
+
+bool HasCurrentBackend() { return current != nullptr; }

@@ -1,0 +1,10 @@
+// The sdl backend's display system.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/display_system.h"
+
+class TWindowSystem;
+
+std::unique_ptr<TDisplaySystem> CreateSdlDisplaySystem(TWindowSystem& windows);

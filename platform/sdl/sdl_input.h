@@ -1,0 +1,10 @@
+// The sdl backend's input system.
+#pragma once
+
+#include <memory>
+
+#include "platform/input/input_system.h"
+
+class TWindowSystem;
+
+std::unique_ptr<TInputSystem> CreateSdlInputSystem(TWindowSystem& windows);
