@@ -1,0 +1,138 @@
+// The simulator's input script and command line.
+#include "tools/sim/input_script.h"
+#include "tools/sim/random_input.h"
+#include "tools/sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InputScript, ReadsEveryKindOfEvent)
+{
+    const auto events = ParseInputScript(
+        "# a comment\n"
+        "\n"
+        "1 down Alt\n"
+        "1 down Return   # Alt+Enter\n"
+        "3 up KP8\n"
+        "4 axis 0 -32768\n"
+        "5 button 32 down\n"
+        "6 hat 4\n"
+        "7 focus lost\n"
+        "8 focus gained\n"
+        "9 resize 0 0\n"
+        "10 down F12");
+    ASSERT_EQ(events.size(), 10u);
+    EXPECT_EQ(events[0].Key, 0x12);
+    EXPECT_EQ(events[1].Key, 0x0D);
+    EXPECT_EQ(events[1].Line, 4);
+    EXPECT_EQ(events[2].Kind, TScriptEvent::TKind::KeyUp);
+    EXPECT_EQ(events[2].Key, 0x68);
+    EXPECT_EQ(events[3].Value, -32768);
+    EXPECT_EQ(events[4].Index, 32);
+    EXPECT_EQ(events[4].Value, 1);
+    EXPECT_EQ(events[5].Kind, TScriptEvent::TKind::Hat);
+    EXPECT_EQ(events[6].Kind, TScriptEvent::TKind::FocusLost);
+    EXPECT_EQ(events[7].Kind, TScriptEvent::TKind::FocusGained);
+    EXPECT_EQ(events[8].Kind, TScriptEvent::TKind::Resize);
+    EXPECT_EQ(events[9].Key, 0x7B);
+    EXPECT_EQ(events[9].Turn, 10);
+}
+
+TEST(InputScript, KeyNamesRoundTrip)
+{
+    for (const char* name : {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Alt", "Shift",
+                             "Ctrl", "F1", "F10", "A", "Z", "0", "9", "KP0", "KP9"}) {
+        const uint16_t code = KeyCodeFromName(name);
+        ASSERT_NE(code, 0) << name;
+        EXPECT_EQ(KeyNameFromCode(code), name);
+    }
+    for (const char* bad : {"", "a", "F0", "F13", "F01", "KP10", "Enter", "AB"})
+        EXPECT_EQ(KeyCodeFromName(bad), 0) << bad;
+}
+
+TEST(InputScript, BadLinesNameTheirLine)
+{
+    const struct {
+        const char* Text;
+        const char* Fragment;
+    } cases[] = {
+        {"0 down A", "line 1"},
+        {"x down A", "line 1"},
+        {"\n\n2 down Enter", "line 3: unknown key 'Enter'"},
+        {"1 jump", "line 1: unknown event 'jump'"},
+        {"1", "line 1"},
+        {"1 axis 3 0", "axis"},
+        {"1 axis 0 32768", "axis value"},
+        {"1 button 0 down", "button"},
+        {"1 button 33 down", "button"},
+        {"1 button 1 pressed", "down or up"},
+        {"1 focus away", "lost or gained"},
+        {"1 resize 10", "resize W H"},
+        {"1 resize -1 10", "size"},
+        {"1 down A B", "down KEY"},
+        {"99999999999999999999 down A", "turn"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseInputScript(c.Text);
+            ADD_FAILURE() << "accepted: " << c.Text;
+        } catch (const EScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SimOptions, ReadsEveryOption)
+{
+    const TSimOptions o = ParseSimOptions({"--turns", "100", "--frames", "7", "--input", "in.txt", "--trace", "-",
+                                           "--screenshot", "5:a.bmp", "--screenshot", "9:b.bmp", "--fullscreen",
+                                           "--client", "320x200", "--bench", "--restart"});
+    EXPECT_EQ(o.Turns, 100);
+    EXPECT_EQ(o.Frames, 7);
+    EXPECT_EQ(o.InputFile, "in.txt");
+    EXPECT_EQ(o.TraceFile, "-");
+    ASSERT_EQ(o.Screenshots.size(), 2u);
+    EXPECT_EQ(o.Screenshots[1].Frame, 9);
+    EXPECT_EQ(o.Screenshots[1].File, "b.bmp");
+    EXPECT_TRUE(o.FullScreen);
+    EXPECT_EQ(o.ClientWidth, 320);
+    EXPECT_EQ(o.ClientHeight, 200);
+    EXPECT_TRUE(o.Bench);
+    EXPECT_TRUE(o.Restart);
+}
+
+TEST(SimOptions, RefusesBadCommandLines)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--turns"}, {"--turns", "-1"}, {"--turns", "ten"}, {"--client", "688"}, {"--client", "99999x1"},
+        {"--screenshot", "5"}, {"--screenshot", ":a"}, {"--screenshot", "0:a.bmp"}, {"--what"},
+        {"--input", "a", "--random-input", "1"},
+    };
+    for (const auto& args : cases)
+        EXPECT_THROW(ParseSimOptions(args), EUsageError) << args[0];
+}
+
+TEST(RandomInput, SameSeedSameEvents)
+{
+    TRandomInput a(42), b(42), c(43);
+    std::vector<TScriptEvent> ea, eb, ec;
+    for (int turn = 1; turn <= 2000; ++turn) {
+        a.EventsForTurn(turn, ea);
+        b.EventsForTurn(turn, eb);
+        c.EventsForTurn(turn, ec);
+    }
+    ASSERT_GT(ea.size(), 100u);
+    ASSERT_EQ(ea.size(), eb.size());
+    for (size_t i = 0; i < ea.size(); ++i) {
+        EXPECT_EQ(ea[i].Turn, eb[i].Turn);
+        EXPECT_EQ(ea[i].Key, eb[i].Key);
+        EXPECT_EQ(ea[i].Kind, eb[i].Kind);
+    }
+    bool differs = ea.size() != ec.size();
+    for (size_t i = 0; !differs && i < ea.size(); ++i)
+        differs = ea[i].Turn != ec[i].Turn || ea[i].Key != ec[i].Key;
+    EXPECT_TRUE(differs);
+}
+
+}  // namespace

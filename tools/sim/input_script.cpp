@@ -1,0 +1,174 @@
+// Reading the simulator's input script.
+#include "tools/sim/input_script.h"
+
+#include <charconv>
+
+#include "platform/core/virtual_keys.h"
+
+namespace {
+
+struct TKeyName {
+    std::string_view Name;
+    uint16_t Code;
+};
+
+// Named keys; letters, digits, F-keys and keypad digits are worked out below.
+constexpr TKeyName namedKeys[] = {
+    {"Left", VK::Left}, {"Right", VK::Right}, {"Up", VK::Up}, {"Down", VK::Down},
+    {"Space", VK::Space}, {"Return", VK::Return}, {"Escape", VK::Escape},
+    {"Alt", VK::Menu}, {"Shift", VK::Shift}, {"Ctrl", VK::Control},
+};
+
+std::vector<std::string_view> SplitWords(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseInt(std::string_view text, int& value)
+{
+    if (text.empty())
+        return false;
+    const char* first = text.data();
+    if (*first == '+')
+        ++first;
+    auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+[[noreturn]] void Fail(int line, const std::string& what)
+{
+    throw EScriptError("input script line " + std::to_string(line) + ": " + what);
+}
+
+}  // namespace
+
+uint16_t KeyCodeFromName(std::string_view name)
+{
+    for (const TKeyName& key : namedKeys)
+        if (key.Name == name)
+            return key.Code;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<uint16_t>(name[0]);
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return static_cast<uint16_t>(name[0]);
+    int number = 0;
+    if (name.size() >= 2 && name[0] == 'F' && ParseInt(name.substr(1), number) && number >= 1 && number <= 12
+        && name[1] != '+' && name[1] != '0')
+        return static_cast<uint16_t>(VK::F1 + number - 1);
+    if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9')
+        return static_cast<uint16_t>(VK::Numpad0 + (name[2] - '0'));
+    return 0;
+}
+
+std::string_view KeyNameFromCode(uint16_t code)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> table(256);
+        for (const TKeyName& key : namedKeys)
+            table[key.Code] = std::string(key.Name);
+        for (char c = 'A'; c <= 'Z'; ++c)
+            table[static_cast<size_t>(c)] = std::string(1, c);
+        for (char c = '0'; c <= '9'; ++c)
+            table[static_cast<size_t>(c)] = std::string(1, c);
+        for (int f = 1; f <= 12; ++f)
+            table[VK::F1 + f - 1] = "F" + std::to_string(f);
+        for (int k = 0; k <= 9; ++k)
+            table[VK::Numpad0 + k] = "KP" + std::to_string(k);
+        return table;
+    }();
+    return code < names.size() ? std::string_view(names[code]) : std::string_view();
+}
+
+std::vector<TScriptEvent> ParseInputScript(std::string_view text)
+{
+    std::vector<TScriptEvent> events;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) {
+            if (end == text.size())
+                break;
+            continue;
+        }
+
+        TScriptEvent event;
+        event.Line = lineNumber;
+        if (!ParseInt(words[0], event.Turn) || event.Turn < 1)
+            Fail(lineNumber, "the turn must be a whole number from 1");
+        if (words.size() < 2)
+            Fail(lineNumber, "an event is missing after the turn");
+        const std::string_view verb = words[1];
+        auto expectArgs = [&](size_t count, const char* usage) {
+            if (words.size() != count + 2)
+                Fail(lineNumber, std::string("expected: TURN ") + usage);
+        };
+
+        if (verb == "down" || verb == "up") {
+            expectArgs(1, verb == "down" ? "down KEY" : "up KEY");
+            event.Kind = verb == "down" ? TScriptEvent::TKind::KeyDown : TScriptEvent::TKind::KeyUp;
+            event.Key = KeyCodeFromName(words[2]);
+            if (event.Key == 0)
+                Fail(lineNumber, "unknown key '" + std::string(words[2]) + "'");
+        } else if (verb == "axis") {
+            expectArgs(2, "axis N VALUE");
+            event.Kind = TScriptEvent::TKind::Axis;
+            if (!ParseInt(words[2], event.Index) || event.Index < 0 || event.Index > 2)
+                Fail(lineNumber, "the axis must be 0, 1 or 2");
+            if (!ParseInt(words[3], event.Value) || event.Value < -32768 || event.Value > 32767)
+                Fail(lineNumber, "the axis value must lie in -32768..32767");
+        } else if (verb == "button") {
+            expectArgs(2, "button N down|up");
+            event.Kind = TScriptEvent::TKind::Button;
+            if (!ParseInt(words[2], event.Index) || event.Index < 1 || event.Index > 32)
+                Fail(lineNumber, "the button must be 1..32");
+            if (words[3] != "down" && words[3] != "up")
+                Fail(lineNumber, "a button goes down or up");
+            event.Value = words[3] == "down" ? 1 : 0;
+        } else if (verb == "hat") {
+            expectArgs(1, "hat VALUE");
+            event.Kind = TScriptEvent::TKind::Hat;
+            if (!ParseInt(words[2], event.Value) || event.Value < 0 || event.Value > 255)
+                Fail(lineNumber, "the hat value must lie in 0..255");
+        } else if (verb == "focus") {
+            expectArgs(1, "focus lost|gained");
+            if (words[2] == "lost")
+                event.Kind = TScriptEvent::TKind::FocusLost;
+            else if (words[2] == "gained")
+                event.Kind = TScriptEvent::TKind::FocusGained;
+            else
+                Fail(lineNumber, "focus is lost or gained");
+        } else if (verb == "resize") {
+            expectArgs(2, "resize W H");
+            event.Kind = TScriptEvent::TKind::Resize;
+            if (!ParseInt(words[2], event.Value) || event.Value < 0 || event.Value > 16384
+                || !ParseInt(words[3], event.Height) || event.Height < 0 || event.Height > 16384)
+                Fail(lineNumber, "the size must be two whole numbers in 0..16384");
+        } else {
+            Fail(lineNumber, "unknown event '" + std::string(verb) + "'");
+        }
+        events.push_back(event);
+        if (end == text.size())
+            break;
+    }
+    return events;
+}

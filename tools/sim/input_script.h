@@ -1,0 +1,35 @@
+// The simulator's input script: one event a line, "TURN EVENT ARGS", turns counting
+// from 1, blank lines and # comments allowed.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TScriptEvent {
+    enum class TKind { KeyDown, KeyUp, Axis, Button, Hat, FocusLost, FocusGained, Resize };
+    int Turn = 0;
+    TKind Kind = TKind::KeyDown;
+    uint16_t Key = 0;  // KeyDown, KeyUp: virtual-key code
+    int Index = 0;     // Axis: 0..2; Button: 1..32
+    int Value = 0;     // Axis: -32768..32767; Hat: position; Button: 1 down, 0 up; Resize: width
+    int Height = 0;    // Resize
+    int Line = 0;
+};
+
+// A line that cannot be read; the message names the line.
+class EScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses a whole script. Events come back in file order; the simulator sorts them by
+// turn with a stable sort, so events of one turn keep their order.
+std::vector<TScriptEvent> ParseInputScript(std::string_view text);
+
+// The virtual-key code of a key name of the script (Left, Space, F1, A, 7, KP4...), or 0.
+uint16_t KeyCodeFromName(std::string_view name);
+// The script name of a virtual-key code, or an empty view when the code has none.
+std::string_view KeyNameFromCode(uint16_t code);
