@@ -29,6 +29,7 @@ public:
     int Cursor() const { return cursor_; }
     void SetCursor(int cursor);
     bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
     // The form on which the control lies: the first form among its owners, or null.
     TForm* ParentForm() const;

@@ -3,22 +3,29 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/core/colors.h"
 #include "platform/core/component.h"
+#include "platform/core/events.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/window_system.h"
 
 class TControl;
-class TNativeWindow;
 
-using TNotifyEvent = std::function<void(TComponent* sender)>;
-using TKeyEvent = std::function<void(TComponent* sender, uint16_t& key, TShiftState shift)>;
+// Case-insensitive order of names, as the description's names are compared.
+struct TTextLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
 
 class TForm : public TComponent {
 public:
+    // Creates the form's window (hidden) through the current backend.
     explicit TForm(TComponent* owner);
+    // Destroys the controls first, then the other components last-created first,
+    // while the window still exists.
     ~TForm() override;
 
     // Window settings (outer size, border included).
@@ -29,48 +36,79 @@ public:
     void SetBounds(int left, int top, int width, int height);
     int ClientWidth() const;
     int ClientHeight() const;
-    const std::string& Caption() const;
+    const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
-    TFormBorderStyle BorderStyle() const;
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
-    bool KeyPreview() const;
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
+    bool OldCreateOrder() const { return oldCreateOrder_; }
 
     TNotifyEvent OnCreate;
     TKeyEvent OnKeyDown;
 
+    // Shows the window; the controls hear FormShowing first.
     void Show();
-    // Closes the window; closing the main form ends the application.
-    void Close();
+    void Hide();
     bool Visible() const;
+    // Closes the form; closing the application's main form terminates the application.
+    void Close();
 
-    // The window of the form (created with the form).
-    TNativeWindow& Window() const;
+    // The window of the form.
+    TNativeWindow& Window() const { return *window_; }
 
-    // Dispatch of a window event to the form and its controls.
+    // A window event for this form (from the application's message loop).
     void HandleEvent(const TPlatformEvent& event);
 
+    // Runs OnCreate; called once the stored description has been read.
+    void DoCreate();
+
+    // Published handler methods by name; throws EReadError when the name is unknown
+    // or the method has another type.
+    template <class TEvent>
+    TEvent FindMethod(const std::string& name) const
+    {
+        auto it = methods_.find(name);
+        if (it == methods_.end())
+            throw EReadError(Format("Method '%s' not found", name.c_str()));
+        if (const TEvent* event = std::get_if<TEvent>(&it->second))
+            return *event;
+        throw EReadError(Format("Method '%s' has the wrong type", name.c_str()));
+    }
+
     bool SetProperty(const TFormProperty& property) override;
-    void Loaded() override;
 
 protected:
-    // Binds a handler name of the stored description (FormCreate) to a method.
-    // Forms with handlers override this; the base form knows none.
-    virtual TNotifyEvent FindNotifyHandler(const std::string& name);
-    virtual TKeyEvent FindKeyHandler(const std::string& name);
+    // Publishes a handler method under its name (FormCreate).
+    void AddMethod(const std::string& name, TFormMethod method);
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    // Gives every alClient control the whole client area.
+    void Realign();
 
 private:
-    friend class TControl;
-    struct TState;
-    std::unique_ptr<TState> state_;
+    std::unique_ptr<TNativeWindow> window_;
+    std::string caption_;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TColor color_ = 0xF0F0F0;  // clBtnFace
+    bool keyPreview_ = false;
+    bool oldCreateOrder_ = false;
+    std::map<std::string, TFormMethod, TTextLess> methods_;
 };
 
 class TDXForm : public TForm {
 public:
     explicit TDXForm(TComponent* owner);
+    // Remembers the window's normal position, size and show state.
     void SaveWindowPlacement();
+    // Applies and forgets a saved placement; nothing when none was saved.
     void RestoreWindowPlacement();
 
 private:
     TWindowPlacement placement_;
     bool placementSaved_ = false;
 };
+
+// The first form among the owners of `component` (the component itself if it is one).
+TForm* OwnerForm(TComponent* component);

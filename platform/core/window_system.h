@@ -19,6 +19,17 @@ struct TShiftState {
     bool operator==(const TShiftState&) const = default;
 };
 
+// The border a sizeable window had on the platform the forms were designed on: stored
+// outer sizes turn into client sizes with it until the real border is known.
+struct TFrameExtents {
+    int Left = 0;
+    int Top = 0;  // caption included
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TFrameExtents&) const = default;
+};
+constexpr TFrameExtents kDesignFrame{4, 23, 4, 4};
+
 // The window's normal (restored) position and outer size and its show state.
 struct TWindowPlacement {
     int Left = 0;
@@ -30,6 +41,8 @@ struct TWindowPlacement {
 };
 
 // One event of the window system, already in our own terms.
+class TNativeWindow;
+
 struct TPlatformEvent {
     enum class TKind {
         None,
@@ -50,6 +63,7 @@ struct TPlatformEvent {
     bool Repeat = false;
     int Width = 0;
     int Height = 0;
+    TNativeWindow* Window = nullptr;  // the window the event is about; null: the main form's
 };
 
 // A top-level window. Sizes are outer sizes (border and caption included) except where

@@ -1,0 +1,111 @@
+// TDXTimer: firing from idle time with wrap-safe 32-bit millisecond arithmetic.
+#include "platform/core/timer.h"
+
+#include <climits>
+
+#include "platform/core/backend.h"
+#include "platform/core/form.h"
+#include "platform/core/property_values.h"
+#include "platform/core/window_system.h"
+
+TDXTimer::TDXTimer(TComponent* owner) : TComponent(owner)
+{
+    if (Application)
+        Application->AddActivationListener(this);
+}
+
+TDXTimer::~TDXTimer()
+{
+    if (Application) {
+        if (Application->IdleHandler() == this)
+            Application->SetIdleHandler(nullptr);
+        Application->RemoveActivationListener(this);
+    }
+}
+
+uint32_t TDXTimer::Now() { return CurrentBackend().Windows().Milliseconds(); }
+
+void TDXTimer::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (!Loading())
+        started_ = true;
+    UpdateRunning();
+}
+
+void TDXTimer::SetActiveOnly(bool activeOnly)
+{
+    activeOnly_ = activeOnly;
+    UpdateRunning();
+}
+
+void TDXTimer::Loaded()
+{
+    TComponent::Loaded();
+    started_ = true;
+    UpdateRunning();
+}
+
+void TDXTimer::ApplicationActiveChanged(bool) { UpdateRunning(); }
+
+void TDXTimer::UpdateRunning()
+{
+    const bool run = started_ && !Loading() && enabled_ && Application &&
+                     (!activeOnly_ || Application->Active());
+    if (run == running_)
+        return;
+    running_ = run;
+    if (run) {
+        // Resuming: no time is made up for the pause.
+        lastTime_ = Now();
+        Application->SetIdleHandler(this);
+    } else if (Application && Application->IdleHandler() == this) {
+        Application->SetIdleHandler(nullptr);
+    }
+}
+
+int TDXTimer::ApplicationIdle()
+{
+    const uint32_t interval = static_cast<uint32_t>(interval_);
+    const uint32_t now = Now();
+    const uint32_t elapsed = now - lastTime_;  // unsigned: right across the clock's wrap
+    if (elapsed < interval)
+        return static_cast<int>(interval - elapsed);
+    // Lateness is not carried over: the period starts again now.
+    lastTime_ = now;
+    uint32_t lag = interval > 0 ? elapsed / interval : elapsed;
+    if (lag < 1)
+        lag = 1;
+    DoTimer(lag > INT_MAX ? INT_MAX : static_cast<int>(lag));
+    if (!running_)
+        return 0;
+    const uint32_t spent = Now() - lastTime_;
+    return spent >= interval ? 0 : static_cast<int>(interval - spent);
+}
+
+void TDXTimer::DoTimer(int lagCount)
+{
+    if (OnTimer)
+        OnTimer(this, lagCount);
+}
+
+bool TDXTimer::SetProperty(const TFormProperty& property)
+{
+    if (PropertyIs(property, "Interval")) {
+        const int32_t interval = ReadInteger(property);
+        if (interval < 0)
+            InvalidPropertyValue(property);
+        SetInterval(interval);
+    } else if (PropertyIs(property, "ActiveOnly"))
+        SetActiveOnly(ReadBoolean(property));
+    else if (PropertyIs(property, "Enabled"))
+        SetEnabled(ReadBoolean(property));
+    else if (PropertyIs(property, "OnTimer")) {
+        TForm* form = OwnerForm(this);
+        if (!form)
+            throw EReadError("OnTimer needs a form to find its method");
+        OnTimer = form->FindMethod<TDXTimerEvent>(ReadIdent(property));
+    } else
+        return TComponent::SetProperty(property);
+    return true;
+}

@@ -1,0 +1,50 @@
+// TDXTimer: the frame timer. It is no system timer: while it runs it is the
+// application's idle handler and fires OnTimer from idle time, at most once per
+// Interval milliseconds, without making up for lost time. With ActiveOnly it runs only
+// while the application is active; back in front, the moment of reactivation counts
+// as its last firing. Between firings it tells the loop how long it may sleep.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/application.h"
+#include "platform/core/component.h"
+#include "platform/core/events.h"
+
+class TDXTimer : public TComponent, public TIdleHandler, public TActivationListener {
+public:
+    explicit TDXTimer(TComponent* owner);
+    ~TDXTimer() override;
+
+    int Interval() const { return interval_; }
+    void SetInterval(int interval) { interval_ = interval < 0 ? 0 : interval; }
+    bool ActiveOnly() const { return activeOnly_; }
+    void SetActiveOnly(bool activeOnly);
+    bool Enabled() const { return enabled_; }
+    // Starts or stops the timer (once the form has loaded).
+    void SetEnabled(bool enabled);
+    // True while the timer is the application's idle handler.
+    bool Running() const { return running_; }
+
+    TDXTimerEvent OnTimer;
+
+    void Loaded() override;
+    bool SetProperty(const TFormProperty& property) override;
+
+    int ApplicationIdle() override;
+    void ApplicationActiveChanged(bool active) override;
+
+protected:
+    virtual void DoTimer(int lagCount);
+
+private:
+    void UpdateRunning();
+    static uint32_t Now();
+
+    int interval_ = 1000;
+    bool activeOnly_ = true;
+    bool enabled_ = true;
+    bool started_ = false;  // Loaded, or Enabled set outside of loading
+    bool running_ = false;
+    uint32_t lastTime_ = 0;  // the clock at the last firing (or at resumption)
+};
