@@ -23,6 +23,18 @@ install_packages() {
     fi
 }
 
+# A bounded run of each libFuzzer target on a scratch copy of its seed corpus (clang only);
+# anything it finds is kept under build-fuzz/ and fails the run.
+fuzz_briefly() {
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKIRMISH_FUZZ=ON >/dev/null
+    cmake --build build-fuzz --target dib_fuzzer -j "$jobs"
+    local scratch
+    scratch=$(mktemp -d)
+    cp tests/fuzz/corpus/dib/* "$scratch"/
+    ./build-fuzz/tests/fuzz/dib_fuzzer -max_total_time=60 -artifact_prefix=build-fuzz/ "$scratch"
+    rm -rf "$scratch"
+}
+
 configure_and_build() {  # build-dir, extra cmake args...
     local dir=$1; shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
@@ -39,6 +51,7 @@ test)
     install_packages
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
+    if command -v clang++ >/dev/null 2>&1; then fuzz_briefly; fi
     ;;
 bench)
     install_packages
