@@ -1,0 +1,19 @@
+// Composition of the headless backend.
+#include "platform/headless/headless_backend.h"
+
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_input.h"
+
+THeadlessBackend::THeadlessBackend()
+    : windows_(std::make_unique<THeadlessWindowSystem>()),
+      display_(CreateHeadlessDisplaySystem(*windows_)),
+      input_(CreateHeadlessInputSystem(*windows_))
+{
+}
+
+// The display and input systems go before the window system they were made with.
+THeadlessBackend::~THeadlessBackend()
+{
+    input_.reset();
+    display_.reset();
+}

@@ -1,0 +1,35 @@
+// The SDL backend: SDL started for the backend's lifetime, the SDL window system and
+// the SDL display and input systems made with it.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/backend.h"
+#include "platform/display/display_system.h"
+#include "platform/input/input_system.h"
+#include "platform/sdl/sdl_window.h"
+
+// SDL_Init / SDL_Quit.
+class TSdlLibrary {
+public:
+    TSdlLibrary();  // throws EPlatformError when SDL's video cannot start
+    ~TSdlLibrary();
+    TSdlLibrary(const TSdlLibrary&) = delete;
+    TSdlLibrary& operator=(const TSdlLibrary&) = delete;
+};
+
+class TSdlBackend : public TBackend {
+public:
+    TSdlBackend();
+    ~TSdlBackend() override;
+
+    TWindowSystem& Windows() override { return *windows_; }
+    TDisplaySystem& Display() override { return *display_; }
+    TInputSystem& Input() override { return *input_; }
+
+private:
+    TSdlLibrary sdl_;  // first made, last gone
+    std::unique_ptr<TSdlWindowSystem> windows_;
+    std::unique_ptr<TDisplaySystem> display_;
+    std::unique_ptr<TInputSystem> input_;
+};

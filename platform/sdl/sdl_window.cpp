@@ -1,0 +1,255 @@
+// SDL windows and the translation of SDL's events into ours.
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/exceptions.h"
+#include "platform/sdl/sdl_keymap.h"
+
+namespace {
+
+constexpr const char* kWindowData = "skirmish.window";
+
+[[noreturn]] void SdlFailure(const char* what)
+{
+    throw EPlatformError(Format("%s failed: %s", what, SDL_GetError()));
+}
+
+TSdlWindow* OurWindow(uint32_t windowId)
+{
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    return window ? static_cast<TSdlWindow*>(SDL_GetWindowData(window, kWindowData)) : nullptr;
+}
+
+TShiftState ShiftFromModifiers(uint16_t mod)
+{
+    TShiftState shift;
+    shift.Shift = (mod & KMOD_SHIFT) != 0;
+    shift.Ctrl = (mod & KMOD_CTRL) != 0;
+    shift.Alt = (mod & KMOD_ALT) != 0;
+    return shift;
+}
+
+}  // namespace
+
+TSdlWindow::TSdlWindow()
+{
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 320, 240,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window_)
+        SdlFailure("SDL_CreateWindow");
+    SDL_SetWindowData(window_, kWindowData, this);
+    RememberNormalBounds();
+}
+
+TSdlWindow::~TSdlWindow()
+{
+    SDL_SetWindowData(window_, kWindowData, nullptr);
+    SDL_DestroyWindow(window_);
+}
+
+TFrameExtents TSdlWindow::Frame() const
+{
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    if (style_ == TFormBorderStyle::bsNone || (flags & SDL_WINDOW_FULLSCREEN))
+        return {};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0)
+        frame_ = TFrameExtents{left, top, right, bottom};
+    return frame_;
+}
+
+void TSdlWindow::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+
+void TSdlWindow::SetBounds(int left, int top, int width, int height)
+{
+    const TFrameExtents frame = Frame();
+    SDL_SetWindowPosition(window_, left + frame.Left, top + frame.Top);
+    SDL_SetWindowSize(window_, std::max(width - frame.Left - frame.Right, 1),
+                      std::max(height - frame.Top - frame.Bottom, 1));
+    if (InNormalState())
+        RememberNormalBounds();
+}
+
+TRect TSdlWindow::BoundsRect() const
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const TFrameExtents frame = Frame();
+    return TRect{x - frame.Left, y - frame.Top, x + w + frame.Right, y + h + frame.Bottom};
+}
+
+int TSdlWindow::ClientWidth() const
+{
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int TSdlWindow::ClientHeight() const
+{
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
+void TSdlWindow::SetBorderStyle(TFormBorderStyle style)
+{
+    if (style == style_)
+        return;
+    const TRect outer = BoundsRect();
+    style_ = style;
+    const SDL_bool sizeable = style == TFormBorderStyle::bsSizeable ? SDL_TRUE : SDL_FALSE;
+    SDL_SetWindowBordered(window_, sizeable);
+    SDL_SetWindowResizable(window_, sizeable);
+    SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
+}
+
+void TSdlWindow::SetCursorVisible(bool visible)
+{
+    if (SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE) < 0)
+        SdlFailure("SDL_ShowCursor");
+}
+
+void TSdlWindow::Show() { SDL_ShowWindow(window_); }
+
+void TSdlWindow::Hide() { SDL_HideWindow(window_); }
+
+bool TSdlWindow::Visible() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+
+bool TSdlWindow::HasInputFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+bool TSdlWindow::InNormalState() const
+{
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) == 0;
+}
+
+void TSdlWindow::RememberNormalBounds()
+{
+    if (style_ == TFormBorderStyle::bsSizeable)
+        normalBounds_ = BoundsRect();
+}
+
+bool TSdlWindow::GetPlacement(TWindowPlacement& placement) const
+{
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    const TRect normal = InNormalState() ? BoundsRect() : normalBounds_;
+    placement.Left = normal.Left;
+    placement.Top = normal.Top;
+    placement.Width = normal.Width();
+    placement.Height = normal.Height();
+    placement.Maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    placement.Minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    return true;
+}
+
+void TSdlWindow::SetPlacement(const TWindowPlacement& placement)
+{
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        SDL_RestoreWindow(window_);
+    SetBounds(placement.Left, placement.Top, placement.Width, placement.Height);
+    if (placement.Maximized)
+        SDL_MaximizeWindow(window_);
+    else if (placement.Minimized)
+        SDL_MinimizeWindow(window_);
+}
+
+void TSdlWindow::WindowEvent(const SDL_WindowEvent& event)
+{
+    if ((event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) && InNormalState())
+        RememberNormalBounds();
+}
+
+TSdlWindowSystem::TSdlWindowSystem()
+{
+    quitEventType_ = SDL_RegisterEvents(1);
+    if (quitEventType_ == static_cast<uint32_t>(-1))
+        SdlFailure("SDL_RegisterEvents");
+}
+
+std::unique_ptr<TNativeWindow> TSdlWindowSystem::CreateNativeWindow() { return std::make_unique<TSdlWindow>(); }
+
+uint32_t TSdlWindowSystem::Milliseconds() { return SDL_GetTicks(); }
+
+bool TSdlWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
+{
+    const uint32_t start = SDL_GetTicks();
+    for (;;) {
+        SDL_Event sdlEvent;
+        int got = 0;
+        if (timeoutMs < 0) {
+            got = SDL_WaitEvent(&sdlEvent);
+        } else {
+            const int64_t remaining = static_cast<int64_t>(timeoutMs) - static_cast<int64_t>(SDL_GetTicks() - start);
+            got = remaining <= 0 ? SDL_PollEvent(&sdlEvent)
+                                 : SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(remaining));
+        }
+        if (!got)
+            return false;
+        if (Translate(sdlEvent, event))
+            return true;
+    }
+}
+
+bool TSdlWindowSystem::Translate(const SDL_Event& sdlEvent, TPlatformEvent& event)
+{
+    event = TPlatformEvent{};
+    if (sdlEvent.type == quitEventType_) {
+        event.Kind = TPlatformEvent::TKind::Quit;
+        return true;
+    }
+    switch (sdlEvent.type) {
+    case SDL_QUIT:  // a signal (Ctrl+C) asks the program to end: a close request
+        event.Kind = TPlatformEvent::TKind::CloseRequest;
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.Kind = sdlEvent.type == SDL_KEYDOWN ? TPlatformEvent::TKind::KeyDown : TPlatformEvent::TKind::KeyUp;
+        event.Key = VirtualKeyFromSdlKey(sdlEvent.key.keysym.sym);
+        event.Shift = ShiftFromModifiers(sdlEvent.key.keysym.mod);
+        event.Repeat = sdlEvent.key.repeat != 0;
+        event.Window = OurWindow(sdlEvent.key.windowID);
+        return event.Key != 0;
+    case SDL_WINDOWEVENT: {
+        TSdlWindow* window = OurWindow(sdlEvent.window.windowID);
+        if (!window)
+            return false;
+        window->WindowEvent(sdlEvent.window);
+        event.Window = window;
+        switch (sdlEvent.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: event.Kind = TPlatformEvent::TKind::CloseRequest; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.Kind = TPlatformEvent::TKind::Resized;
+            event.Width = sdlEvent.window.data1;
+            event.Height = sdlEvent.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event.Kind = TPlatformEvent::TKind::FocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: event.Kind = TPlatformEvent::TKind::FocusLost; return true;
+        case SDL_WINDOWEVENT_EXPOSED: event.Kind = TPlatformEvent::TKind::Exposed; return true;
+        case SDL_WINDOWEVENT_SHOWN: event.Kind = TPlatformEvent::TKind::Shown; return true;
+        case SDL_WINDOWEVENT_HIDDEN: event.Kind = TPlatformEvent::TKind::Hidden; return true;
+        default: return false;
+        }
+    }
+    default:
+        return false;
+    }
+}
+
+void TSdlWindowSystem::PostQuit()
+{
+    SDL_Event quit{};
+    quit.type = quitEventType_;
+    if (SDL_PushEvent(&quit) < 0)
+        SdlFailure("SDL_PushEvent");
+}
+
+void TSdlWindowSystem::ShowErrorReport(const std::string& title, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
