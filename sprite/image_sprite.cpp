@@ -1,0 +1,103 @@
+// The image sprite: animation, wrap-around, drawing a pattern and the pixel hit test.
+#include "sprite/image_sprite.h"
+
+#include "platform/images/image_list.h"
+#include "sprite/pixel_overlap.h"
+#include "sprite/sprite_engine.h"
+#include "sprite/sprite_math.h"
+
+namespace {
+
+// Wraps one edge into -size + 1 .. limit: the sprite re-enters at the opposite edge and
+// is never split over two. A modulus of 0 or less (nothing attached, no size) leaves it.
+int32_t WrapEdge(int32_t edge, int32_t limit, int32_t size)
+{
+    const int64_t modulus = int64_t{limit} + size;
+    if (modulus <= 0)
+        return edge;
+    int64_t wrapped = PositiveModInt64(edge, modulus);
+    if (wrapped > limit)
+        wrapped -= modulus;
+    return static_cast<int32_t>(wrapped);
+}
+
+}  // namespace
+
+TImageSprite::TImageSprite(TSprite* parent) : TSprite(parent) {}
+
+void TImageSprite::StepMove(int32_t step)
+{
+    FramePos += step * FrameSpeed;
+    if (LoopAnimation) {
+        FramePos = FrameCount > 0 ? PositiveModReal(FramePos, FrameCount) : 0;
+    } else {
+        if (!(FrameCount > FramePos)) {
+            FramePos = FrameCount - 1;
+            FrameSpeed = 0;
+        }
+        if (FramePos < 0) {
+            FramePos = 0;
+            FrameSpeed = 0;
+        }
+    }
+}
+
+int32_t TImageSprite::CurrentPattern() const
+{
+    return AddWrap(TruncToInt32(FramePos), FirstPattern);
+}
+
+void TImageSprite::GetBounds(TRect& bounds) const
+{
+    int32_t left = TruncToInt32(AbsoluteX());
+    int32_t top = TruncToInt32(AbsoluteY());
+    if (WrapAround && Engine()) {
+        const TRect& surface = Engine()->SurfaceBounds();
+        left = WrapEdge(left, surface.Right, Width);
+        top = WrapEdge(top, surface.Bottom, Height);
+    }
+    bounds = TRect{left, top, AddWrap(left, Width), AddWrap(top, Height)};
+}
+
+void TImageSprite::GetImageRect(TRect& rect) const
+{
+    GetBounds(rect);
+    if (!ImageItem)
+        return;
+    const int32_t dx = static_cast<int32_t>((int64_t{Width} - ImageItem->Width()) / 2);
+    const int32_t dy = static_cast<int32_t>((int64_t{Height} - ImageItem->Height()) / 2);
+    rect = TRect{AddWrap(rect.Left, dx), AddWrap(rect.Top, dy), AddWrap(rect.Right, dx), AddWrap(rect.Bottom, dy)};
+}
+
+void TImageSprite::DrawSelf()
+{
+    if (!ImageItem || !Engine() || !Engine()->Surface())
+        return;
+    TRect rect;
+    GetImageRect(rect);
+    ImageItem->DrawPattern(*Engine()->Surface(), rect.Left, rect.Top, CurrentPattern());
+}
+
+bool TImageSprite::HitTest(TSprite& other)
+{
+    if (!PixelCollision)
+        return true;
+    auto* image = dynamic_cast<TImageSprite*>(&other);
+    if (!image)
+        return true;
+    if (!ImageItem || !image->ImageItem)
+        return true;
+    TRect mine;
+    TRect theirs;
+    GetImageRect(mine);
+    image->GetImageRect(theirs);
+    return PixelOverlap(*ImageItem, CurrentPattern(), mine.Left, mine.Top, *image->ImageItem,
+                        image->CurrentPattern(), theirs.Left, theirs.Top);
+}
+
+bool PixelOverlap(const TPictureCollectionItem& itemA, int indexA, int xa, int ya,
+                  const TPictureCollectionItem& itemB, int indexB, int xb, int yb)
+{
+    return PixelOverlap(TPlacedPattern{itemA.PatternSurface(indexA), itemA.PatternRect(indexA), xa, ya},
+                        TPlacedPattern{itemB.PatternSurface(indexB), itemB.PatternRect(indexB), xb, yb});
+}

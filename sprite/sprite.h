@@ -1,0 +1,129 @@
+// TSprite: the base of everything that moves, draws and collides. Sprites form a tree
+// under a root TSpriteEngine; a sprite owns its children, and the walks Move, Draw and
+// CheckCollisions visit the tree without ever freeing a sprite (Kill queues it instead).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/rect.h"
+
+class TSpriteEngine;
+
+class TSprite {
+public:
+    // Creates the sprite and registers it with `parent` (null for a root). The parent
+    // owns the new sprite from then on. Sprite classes derive and take only the parent,
+    // so that TSpriteClass can create any of them.
+    //
+    // A sprite created under a parent that belongs to no engine (a free-standing TSprite
+    // tree) is accepted: it becomes the parent's child and is moved with it, but with no
+    // engine it is never drawn, cannot be killed and its CheckCollisions returns 0.
+    explicit TSprite(TSprite* parent);
+    // Frees the subtree (last added child first), then leaves the parent, the engine's
+    // SpriteCount and the engine's KillList.
+    virtual ~TSprite();
+    TSprite(const TSprite&) = delete;
+    TSprite& operator=(const TSprite&) = delete;
+
+    // Called on the collision source once for every sprite it hits; setting walkDone
+    // stops the walk from descending into children (see CheckCollisions).
+    virtual void HandleCollision(TSprite& other, bool& walkDone);
+    // Draws the sprite on its engine's Surface; called by Draw only when the sprite's
+    // rectangle overlaps the surface.
+    virtual void DrawSelf();
+    // The sprite's own step of a Move walk.
+    virtual void StepMove(int32_t step);
+    // The sprite's rectangle on the surface, right and bottom exclusive.
+    virtual void GetBounds(TRect& bounds) const;
+    // Whether this sprite accepts a hit with `other`; both sides must accept.
+    virtual bool HitTest(TSprite& other);
+
+    // Moves this sprite's subtree: the sprite's StepMove, then each child's subtree in
+    // the order the children were added. A non-movable sprite stops its whole subtree.
+    void Move(int32_t step);
+    // Draws this sprite's subtree, parents under children, siblings in Z order.
+    void Draw();
+    // Queues the sprite on its engine's KillList; it stays in the tree until FreeKilled.
+    void Kill();
+    // Tests this sprite against every collidable sprite of its engine's tree and calls
+    // HandleCollision for each hit; returns the number of hits. Not re-entrant per engine.
+    int32_t CheckCollisions();
+
+    int32_t ChildCount() const;
+    // Child at `index` in the order of adding. Throws ESpriteError "Index of the list
+    // exceeds the range. (%d)" on a sprite without children, std::out_of_range for a bad
+    // index into an existing list.
+    TSprite* GetChild(int32_t index) const;
+    // Children in the order of adding, and sorted by Z; null on a leaf, which owns no lists.
+    const std::vector<TSprite*>* Children() const;
+    const std::vector<TSprite*>* DrawOrder() const;
+
+    // Position on the surface: the sum of X (Y) up to and including the root.
+    double AbsoluteX() const;
+    double AbsoluteY() const;
+
+    // Assigns Z and keeps the parent's DrawOrder sorted; the sprite goes before every
+    // sibling that already has that Z. The same Z changes nothing.
+    void ChangeZ(int32_t z);
+    // Frees every child, last added first.
+    void FreeChildren();
+
+    TSpriteEngine* Engine() const { return engine_; }
+    TSprite* Parent() const { return parent_; }
+    bool Killed() const { return killed_; }
+    int32_t Z() const { return z_; }
+
+private:
+    // Children and DrawOrder come and go together: made with the first child, freed
+    // with the last, so that a leaf carries no list objects.
+    struct TChildLists {
+        std::vector<TSprite*> Children;   // order of adding
+        std::vector<TSprite*> DrawOrder;  // sorted by Z; among equal Z the newest first
+    };
+
+    void AddChild(TSprite* child);
+    void RemoveChild(TSprite* child);
+    void InsertByZ(TSprite* child);
+    void WalkCollisions(TSpriteEngine& engine);
+
+    TSpriteEngine* engine_ = nullptr;
+    TSprite* parent_ = nullptr;
+    std::unique_ptr<TChildLists> lists_;  // Children and DrawOrder, or none
+    bool killed_ = false;
+
+public:
+    bool Collidable = true;
+    bool Movable = true;
+    bool Visible = true;
+    double X = 0;
+    double Y = 0;
+
+private:
+    int32_t z_ = 0;  // written only through ChangeZ
+
+public:
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+// A reference to a sprite class: creates a sprite of that class under a parent, which
+// then owns it (with a null parent the caller owns it).
+class TSpriteClass {
+public:
+    virtual TSprite* Create(TSprite* parent) const = 0;
+
+protected:
+    ~TSpriteClass() = default;
+};
+
+template <class T>
+class TSpriteClassOf final : public TSpriteClass {
+public:
+    T* Create(TSprite* parent) const override { return new T(parent); }
+};
+
+// SpriteClassOf<TMechantSprite> is the class reference of TMechantSprite.
+template <class T>
+inline const TSpriteClassOf<T> SpriteClassOf{};

@@ -1,0 +1,24 @@
+// Arithmetic helpers of the sprite engine: truncation of positions to pixels and the
+// positive remainders used by animation and wrap-around.
+#pragma once
+
+#include <cstdint>
+
+// x truncated toward zero, clamped to the 32-bit (64-bit) range; NaN gives 0. Positions
+// far off any surface thus stay far off instead of wrapping around.
+int32_t TruncToInt32(double x);
+int64_t TruncToInt64(double x);
+
+// a + b with two's-complement wrap-around, the way 32-bit pixel arithmetic behaves.
+inline int32_t AddWrap(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// The remainder of a / m moved into 0 .. m - 1. A modulus of 0 or less leaves a
+// unchanged, so that wrapping over a zero-sized area divides by nothing.
+int32_t PositiveModInt(int32_t a, int32_t m);
+int64_t PositiveModInt64(int64_t a, int64_t m);
+
+// The remainder of x / m moved into [0, m), keeping x's fraction; m = 0 gives x.
+double PositiveModReal(double x, int32_t m);

@@ -1,0 +1,65 @@
+// The Move and Draw walks of the sprite tree, positions and the default behaviour of
+// TSprite's virtual operations. The walks allocate nothing.
+#include "sprite/sprite.h"
+#include "sprite/sprite_engine.h"
+#include "sprite/sprite_math.h"
+#include "sprite/walk_guard.h"
+
+void TSprite::HandleCollision(TSprite&, bool&) {}
+
+void TSprite::DrawSelf() {}
+
+void TSprite::StepMove(int32_t) {}
+
+bool TSprite::HitTest(TSprite&) { return true; }
+
+void TSprite::GetBounds(TRect& bounds) const
+{
+    const int32_t left = TruncToInt32(AbsoluteX());
+    const int32_t top = TruncToInt32(AbsoluteY());
+    bounds = TRect{left, top, AddWrap(left, Width), AddWrap(top, Height)};
+}
+
+double TSprite::AbsoluteX() const
+{
+    return parent_ ? parent_->AbsoluteX() + X : X;
+}
+
+double TSprite::AbsoluteY() const
+{
+    return parent_ ? parent_->AbsoluteY() + Y : Y;
+}
+
+void TSprite::Move(int32_t step)
+{
+    if (!Movable)
+        return;
+    const sprite_walk::TWalkScope walk(false);
+    StepMove(step);
+    // The count is taken after the own step: children that step added are moved now,
+    // children added later to a sprite already passed wait for the next walk. Indexing
+    // (not iterators) keeps this valid while new children are appended.
+    const int32_t count = ChildCount();
+    for (int32_t i = 0; i < count; ++i)
+        lists_->Children[static_cast<size_t>(i)]->Move(step);
+}
+
+void TSprite::Draw()
+{
+    if (!Visible)
+        return;
+    const sprite_walk::TWalkScope walk(true);
+    if (engine_) {
+        TRect bounds;
+        GetBounds(bounds);
+        if (RectsOverlap(bounds, engine_->surfaceBounds_)) {
+            DrawSelf();
+            ++engine_->drawnCount_;
+        }
+    }
+    if (lists_) {
+        const size_t count = lists_->DrawOrder.size();
+        for (size_t i = 0; i < count; ++i)
+            lists_->DrawOrder[i]->Draw();
+    }
+}
