@@ -1,9 +1,7 @@
 // The sprite engine component: owning the root engine and following the bound display.
 #include "sprite/dx_sprite_engine.h"
 
-#include <strings.h>
-
-#include "platform/core/exceptions.h"
+#include "platform/core/property_values.h"
 
 TCustomDXSpriteEngine::TCustomDXSpriteEngine(TComponent* owner)
     : TComponent(owner), engine_(std::make_unique<TSpriteEngine>(nullptr))
@@ -92,15 +90,12 @@ void TCustomDXSpriteEngine::Notification(TComponent* component, TOperation opera
 
 bool TDXSpriteEngine::SetProperty(const TFormProperty& property)
 {
-    if (strcasecmp(property.Name.c_str(), "DXDraw") != 0)
+    if (!PropertyIs(property, "DXDraw"))
         return TCustomDXSpriteEngine::SetProperty(property);
-    const TFormValue& value = property.Value;
-    if (value.Kind == TFormValue::TKind::Component) {
-        if (auto* display = dynamic_cast<TCustomDXDraw*>(value.Reference)) {
-            SetDXDraw(display);
-            return true;
-        }
-    }
-    // Not a display of this form (the reader adds the line).
-    throw EReadError(Format("Invalid property value for %s: %s", property.Name.c_str(), value.Text.c_str()));
+    TComponent* target = ReadComponentRef(property);  // nil gives none
+    auto* display = dynamic_cast<TCustomDXDraw*>(target);
+    if (target && !display)
+        InvalidPropertyValue(property);  // a component, but not a display
+    SetDXDraw(display);
+    return true;
 }
