@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char* kWindowData = "skirmish.window";
+// How long a newly shown window waits for the window manager's frame to be known.
+constexpr uint32_t kFrameWaitMs = 250;
 
 [[noreturn]] void SdlFailure(const char* what)
 {
@@ -42,6 +44,9 @@ TSdlWindow::TSdlWindow()
     if (!window_)
         SdlFailure("SDL_CreateWindow");
     SDL_SetWindowData(window_, kWindowData, this);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    requestedOuter_ = Bounds(x - kDesignFrame.Left, y - kDesignFrame.Top, 0, 0);
     RememberNormalBounds();
 }
 
@@ -67,19 +72,31 @@ void TSdlWindow::SetCaption(const std::string& caption) { SDL_SetWindowTitle(win
 void TSdlWindow::SetBounds(int left, int top, int width, int height)
 {
     const TFrameExtents frame = Frame();
-    SDL_SetWindowPosition(window_, left + frame.Left, top + frame.Top);
-    SDL_SetWindowSize(window_, std::max(width - frame.Left - frame.Right, 1),
-                      std::max(height - frame.Top - frame.Bottom, 1));
+    const TRect client = Bounds(left + frame.Left, top + frame.Top, std::max(width - frame.Left - frame.Right, 1),
+                                std::max(height - frame.Top - frame.Bottom, 1));
+    requestedOuter_ = Bounds(left, top, width, height);
+    // Each call waits for the window manager's answer: only what changes is asked for.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != client.Width() || h != client.Height())
+        SDL_SetWindowSize(window_, client.Width(), client.Height());
+    if (Visible()) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (x != client.Left || y != client.Top)
+            SDL_SetWindowPosition(window_, client.Left, client.Top);
+    }
     if (InNormalState())
         RememberNormalBounds();
 }
 
 TRect TSdlWindow::BoundsRect() const
 {
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
     const TFrameExtents frame = Frame();
+    int x = requestedOuter_.Left + frame.Left, y = requestedOuter_.Top + frame.Top, w = 0, h = 0;
+    if (Visible())
+        SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
     return TRect{x - frame.Left, y - frame.Top, x + w + frame.Right, y + h + frame.Bottom};
 }
 
@@ -115,7 +132,25 @@ void TSdlWindow::SetCursorVisible(bool visible)
         SdlFailure("SDL_ShowCursor");
 }
 
-void TSdlWindow::Show() { SDL_ShowWindow(window_); }
+void TSdlWindow::Show()
+{
+    SDL_ShowWindow(window_);
+    // Window managers place a newly mapped window by their own rules and ignore moves
+    // of unmapped ones: the asked-for position is applied once the window is mapped,
+    // with the frame the window manager has drawn around it by then.
+    if (style_ == TFormBorderStyle::bsSizeable) {
+        const uint32_t start = SDL_GetTicks();
+        int top = 0, left = 0, bottom = 0, right = 0;
+        while (SDL_GetTicks() - start < kFrameWaitMs) {
+            SDL_PumpEvents();
+            if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0)
+                break;
+            SDL_Delay(5);
+        }
+    }
+    const TFrameExtents frame = Frame();
+    SDL_SetWindowPosition(window_, requestedOuter_.Left + frame.Left, requestedOuter_.Top + frame.Top);
+}
 
 void TSdlWindow::Hide() { SDL_HideWindow(window_); }
 

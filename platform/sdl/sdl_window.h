@@ -52,6 +52,7 @@ private:
     TFormBorderStyle style_ = TFormBorderStyle::bsSizeable;
     mutable TFrameExtents frame_ = kDesignFrame;  // the sizeable frame, measured once known
     TRect normalBounds_;
+    TRect requestedOuter_;  // outer bounds asked for; the position applies once mapped
 };
 
 class TSdlWindowSystem : public TWindowSystem {
