@@ -3,11 +3,15 @@
 // when its surfaces appear, change and go away.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/colors.h"
 #include "platform/core/control.h"
+#include "platform/display/display_modes.h"
 #include "platform/display/surface.h"
 
 class TDisplaySystem;
@@ -28,6 +32,11 @@ enum class TDXDrawOption {
     doSystemMemory, doStretch, doCenter, doFlip, do3D, doHardware, doRetainedMode,
     doSelectDriver, doZBuffer, doRGB, doMono, doDither,
 };
+
+// The option's name as the stored form description writes it ("doWaitVBlank"); false
+// from the lookup when no option has that name (compared without regard to case).
+const char* DXDrawOptionName(TDXDrawOption option);
+bool FindDXDrawOption(const std::string& name, TDXDrawOption& option);
 
 // A set of TDXDrawOption values, one bit each.
 class TDXDrawOptions {
@@ -55,13 +64,7 @@ protected:
     ~TDXDrawListener() = default;
 };
 
-struct TDirectDrawDisplayMode {
-    int Width = 0;
-    int Height = 0;
-    int BitCount = 0;
-    bool operator==(const TDirectDrawDisplayMode&) const = default;
-};
-
+// The full-screen mode requested, the rules of the fallback search and the driver's modes.
 class TDirectDrawDisplay {
 public:
     int Width() const { return width_; }
@@ -74,15 +77,16 @@ public:
     bool FixedBitCount = true;
     bool FixedRatio = true;
     bool FixedSize = false;
-    // The modes of the display driver, sorted by width, height, bits; read when first needed.
-    const std::vector<TDirectDrawDisplayMode>& DisplayModes();
+    // The modes of the display driver, sorted by width, height, bits; read when first
+    // needed, emptied by every Finalize.
+    const TDisplayModeList& DisplayModes();
 
 private:
     friend class TCustomDXDraw;
     int width_ = 640;
     int height_ = 480;
     int bitCount_ = 8;
-    std::vector<TDirectDrawDisplayMode> modes_;
+    TDisplayModeList modes_;
     bool modesRead_ = false;
     TCustomDXDraw* owner_ = nullptr;
 };
@@ -92,31 +96,66 @@ public:
     explicit TCustomDXDraw(TComponent* owner);
     ~TCustomDXDraw() override;
 
+    // Makes the display objects and both surfaces in the presentation doFullScreen
+    // selects; on failure everything is released again and the error reaches the caller.
     void Initialize();
+    // Sends the finalization notifications and releases what Initialize made; nothing
+    // when the display is not initialized.
     void Finalize();
+    // True when a frame can be drawn; restores a lost screen first.
     bool ReadyToDraw();
+    // Shows Surface in the control; nothing when not ready.
     void Flip();
 
     bool Initialized() const;
     TDirectDrawSurface* Surface() const;         // null unless initialized
     TDirectDrawSurface* PrimarySurface() const;  // null unless initialized
+    // The size of Surface when it exists, else the stored surface size.
     int SurfaceWidth() const;
     int SurfaceHeight() const;
+    void SetSurfaceWidth(int width);
+    void SetSurfaceHeight(int height);
 
     TDXDrawOptions Options() const;
     void SetOptions(TDXDrawOptions options);
     TDirectDrawDisplay& Display();
     bool AutoInitialize = true;
     bool AutoSize = true;
+    TColor Color = 0xF0F0F0;  // clBtnFace: shown while nothing is presented
+
+    // An off-screen surface in Surface's format (sharing its palette), for pictures drawn
+    // onto Surface; null when it cannot be had in that memory, or when not initialized.
+    std::unique_ptr<TDirectDrawSurface> CreateSurface(int width, int height, bool systemMemory);
 
     void RegisterNotify(TDXDrawListener* listener);
     void UnregisterNotify(TDXDrawListener* listener);
 
     bool SetProperty(const TFormProperty& property) override;
+    void Loaded() override;
+
+    void FormShowing() override;
+    void FormClosing() override;
+    void Paint() override;
 
 protected:
+    void Resize() override;
+
     struct TState;
     std::unique_ptr<TState> state_;
+
+private:
+    friend class TDirectDrawDisplay;
+    TDisplayModeList ReadDisplayModes();
+    void Notify(DisplayNotification kind);
+    void ReleaseAll();
+    void MakeDevice();
+    void SetFullScreenMode();
+    void LeaveFullScreenSize();
+    void MakeSurfaces();
+    bool RestoreSurfaces();
+    void Present(bool waitVBlank);
+    void SurfaceSizeChanged(int width, int height);
+    bool SetDisplayProperty(const std::string& name, const TFormProperty& property);
 };
 
 class TDXDraw : public TCustomDXDraw {

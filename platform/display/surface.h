@@ -15,7 +15,7 @@ struct SDL_Palette;
 // that every 8-bit surface of one display shares.
 struct TPixelFormat {
     int BitCount = 32;
-    uint32_t SdlFormat = 0;          // SDL_PIXELFORMAT_*
+    uint32_t SdlFormat = 0;          // SDL_PIXELFORMAT_*; 0 means the usual format of BitCount
     SDL_Palette* Palette = nullptr;  // 8 bits only; surfaces take a reference of their own
 };
 
@@ -29,7 +29,9 @@ struct TLockedArea {
 class TDirectDrawSurface {
 public:
     // A surface of width x height (each at least 1) in the given format; throws
-    // EDirectDrawSurfaceError "%s cannot be made" when SDL cannot make it.
+    // EDirectDrawSurfaceError "%s cannot be made" when SDL cannot make it. An 8-bit
+    // surface uses the format's palette (the standard palette when none is given), so
+    // that colour-keyed copies between surfaces of one display are never remapped.
     TDirectDrawSurface(int width, int height, const TPixelFormat& format);
     ~TDirectDrawSurface();
     TDirectDrawSurface(const TDirectDrawSurface&) = delete;
@@ -43,27 +45,36 @@ public:
 
     // Makes the surface anew at another size with undefined contents; the object stays the same.
     void SetSize(int width, int height);
+    // Exchanges pictures with `other`, so that a new picture can take this object's place
+    // while references to the object stay valid.
+    void Swap(TDirectDrawSurface& other);
 
-    // Fills the whole surface (or a rectangle of it) with one pixel value.
+    // Fills the whole surface (or a rectangle of it) with one pixel value. Nothing
+    // happens on a lost surface.
     void Fill(uint32_t pixel);
     void FillRect(const TRect& rect, uint32_t pixel);
 
     // Copies `sourceRect` of `source` so that its top-left lands at (x, y), clipped to both
     // surfaces. With `transparent`, source pixels equal to the source's ColorKey are left out.
+    // Nothing happens when either surface is lost or the rectangle is empty.
     void Draw(int x, int y, const TRect& sourceRect, TDirectDrawSurface& source, bool transparent);
+    // Copies `sourceRect` of `source` scaled onto `destRect` (nearest pixel), clipped.
+    void StretchDraw(const TRect& destRect, const TRect& sourceRect, TDirectDrawSurface& source);
 
-    // The pixel value left out by transparent copies from this surface.
+    // The pixel value left out by transparent copies from this surface (0 until set).
     uint32_t ColorKey() const;
     void SetColorKey(uint32_t pixel);
 
     // The pixel value of an RGB colour in this surface's format (nearest palette entry at 8 bits).
     uint32_t ColorMatch(uint8_t red, uint8_t green, uint8_t blue) const;
 
-    // Direct pixel access to `area` (clipped to the surface); false when the lock fails.
+    // Direct pixel access to `area` (clipped to the surface); false when the area is empty,
+    // the surface is lost or the lock fails. Every successful Lock needs one Unlock.
     bool Lock(const TRect& area, TLockedArea& locked);
     void Unlock();
 
-    // The lost/restore report: a lost surface keeps its size but not its contents.
+    // The lost/restore report: a lost surface keeps its size but not its contents, and
+    // fills and copies onto it do nothing until it is restored.
     bool IsLost() const;
     void SetLost(bool lost);
     bool Restore();
@@ -71,8 +82,12 @@ public:
     SDL_Surface* Sdl() const { return surface_; }
 
 private:
+    void UseColorKey(bool enabled);
+
     SDL_Surface* surface_ = nullptr;
     TPixelFormat format_;
     bool lost_ = false;
     int lockCount_ = 0;
+    uint32_t colorKey_ = 0;
+    bool colorKeyOn_ = false;
 };

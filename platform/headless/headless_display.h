@@ -1,10 +1,64 @@
-// The headless backend's display system.
+// The headless backend's display system: the same surfaces, modes and presentation as
+// on a desktop, without a window. Its "screen" is an in-memory surface that tests and
+// tools read back, and switches make each failure of the display happen on demand.
 #pragma once
 
 #include <memory>
 
+#include "platform/core/rect.h"
 #include "platform/display/display_system.h"
 
 class TWindowSystem;
+class THeadlessDisplayDevice;
 
-std::unique_ptr<TDisplaySystem> CreateHeadlessDisplaySystem(TWindowSystem& windows);
+class THeadlessDisplaySystem : public TDisplaySystem {
+public:
+    THeadlessDisplaySystem();
+    ~THeadlessDisplaySystem() override;
+
+    std::unique_ptr<TDisplayDevice> CreateDevice(TNativeWindow& window, bool fullScreen) override;
+    TDisplayModeList DisplayModes(TNativeWindow* window) override;
+    void PaintBackground(TNativeWindow& window, uint32_t color) override;
+    void ReleaseWindow(TNativeWindow& window) override;
+
+    // ---- The simulated machine ----
+    int DesktopBitCount = 32;  // windowed presentation's format: 8, 16, 24 or 32 bits
+    int MonitorWidth = 1920;   // what a full-screen window covers
+    int MonitorHeight = 1080;
+    TDisplayModeList Modes;    // the driver's modes; a few common sizes at every bit count
+
+    // ---- Failure switches ----
+    enum class TDeviceFailure { None, LibraryNotLoaded, CannotInitialize, InterfaceTooOld };
+    TDeviceFailure FailDevice = TDeviceFailure::None;  // CreateDevice raises the matching error
+    bool RefuseAllModes = false;     // every full-screen mode is refused
+    TDisplayModeList RefusedModes;   // these modes are refused
+    bool FailPrimarySurface = false; // the screen surface cannot be made
+    bool FailVideoMemory = false;    // off-screen surfaces cannot be had in video memory
+    bool FailSystemMemory = false;   // ... nor in system memory
+    bool FailRestore = false;        // a lost screen cannot be restored
+    // Marks the screen surface of the live device lost, as when another program takes
+    // the screen; false when no device is live.
+    bool LoseScreen();
+
+    // ---- Reading back ----
+    // The screen as last shown: the live device's screen surface, else the background
+    // last painted; null before either.
+    const TDirectDrawSurface* Screen() const;
+    // A copy of Screen() (null when there is none).
+    std::unique_ptr<TDirectDrawSurface> Screenshot() const;
+    bool DeviceLive() const { return live_ != nullptr; }
+    bool FullScreen() const;
+    int Presents = 0;                 // frames shown so far
+    bool LastPresentWaitedVBlank = false;
+    TRect LastPresentTarget;
+    TDisplayModeList ModesTried;      // every SetDisplayMode, in order
+    int SurfacesMade = 0;             // off-screen surfaces made
+    int SystemMemorySurfaces = 0;     // ... of them in system memory
+
+private:
+    friend class THeadlessDisplayDevice;
+    THeadlessDisplayDevice* live_ = nullptr;
+    std::unique_ptr<TDirectDrawSurface> background_;
+};
+
+std::unique_ptr<THeadlessDisplaySystem> CreateHeadlessDisplaySystem(TWindowSystem& windows);

@@ -1,4 +1,346 @@
-// Placeholder until the display system lands.
+// The SDL display system and its device.
 #include "platform/sdl/sdl_display.h"
 
-std::unique_ptr<TDisplaySystem> CreateSdlDisplaySystem(TWindowSystem&) { return std::make_unique<TDisplaySystem>(); }
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "platform/core/exceptions.h"
+#include "platform/display/display_errors.h"
+#include "platform/display/pixel_format.h"
+#include "platform/display/screen_copy.h"
+#include "platform/display/sdl_pixel_handles.h"
+#include "platform/display/standard_palette.h"
+#include "platform/sdl/sdl_window.h"
+
+void TSdlRendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+
+namespace {
+
+struct TSdlTextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TSdlTexturePtr = std::unique_ptr<SDL_Texture, TSdlTextureDeleter>;
+
+// A screen larger than this is no screen; it keeps texture sizes sane.
+constexpr int kMaxScreenSide = 16384;
+
+SDL_Window* HandleOf(TNativeWindow& window)
+{
+    auto* sdlWindow = dynamic_cast<TSdlWindow*>(&window);
+    return sdlWindow ? sdlWindow->Handle() : nullptr;
+}
+
+// The format the texture takes: the screen's own when the renderer has it, so that a
+// frame is uploaded without conversion; otherwise the renderer's first packed format.
+uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return SDL_PIXELFORMAT_UNKNOWN;
+    uint32_t fallback = SDL_PIXELFORMAT_UNKNOWN;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        const uint32_t format = info.texture_formats[i];
+        if (format == screenFormat)
+            return format;
+        if (fallback == SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(format)
+            && !SDL_ISPIXELFORMAT_INDEXED(format))
+            fallback = format;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+// The display system object of one initialized display.
+class TSdlDisplayDevice : public TDisplayDevice {
+public:
+    TSdlDisplayDevice(SDL_Window* window, SDL_Renderer* renderer, bool fullScreen)
+        : window_(window), renderer_(renderer), fullScreen_(fullScreen)
+    {
+        desktopFormat_ = SDL_GetWindowPixelFormat(window_);
+        if (desktopFormat_ == SDL_PIXELFORMAT_UNKNOWN)
+            RaiseDisplayCannotBeInitialized();
+        if (SDL_ISPIXELFORMAT_INDEXED(desktopFormat_))
+            palette_ = CreateStandardPalette();
+        if (ChooseTextureFormat(renderer_, desktopFormat_) == SDL_PIXELFORMAT_UNKNOWN)
+            RaiseDisplayInterfaceTooOld();
+        // Full screen takes the whole monitor for the borderless window; nothing else
+        // of the desktop changes, so leaving it gives everything back as it was.
+        if (fullScreen_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            RaiseDisplayCannotBeInitialized();
+        SDL_AddEventWatch(&TSdlDisplayDevice::WatchEvent, this);
+    }
+
+    ~TSdlDisplayDevice() override
+    {
+        SDL_DelEventWatch(&TSdlDisplayDevice::WatchEvent, this);
+        texture_.reset();
+        staging_.reset();
+        primary_.reset();
+        // Nothing to do if leaving full screen fails: the window stays as it is.
+        if (fullScreen_)
+            SDL_SetWindowFullscreen(window_, 0);
+    }
+
+    bool SetDisplayMode(const TDirectDrawDisplayMode& mode) override
+    {
+        if (!fullScreen_ || mode.Width <= 0 || mode.Height <= 0 || mode.Width > kMaxScreenSide
+            || mode.Height > kMaxScreenSide || !IsValidBitCount(mode.BitCount))
+            return false;
+        if (mode.BitCount == 8 && !palette_)
+            palette_ = CreateStandardPalette();
+        mode_ = mode;
+        return true;
+    }
+
+    TPixelFormat ScreenFormat() const override
+    {
+        if (fullScreen_)
+            return MakePixelFormat(mode_.BitCount, palette_.get());
+        return PixelFormatOfSdl(desktopFormat_, palette_.get());
+    }
+
+    TDirectDrawSurface* CreatePrimarySurface() override
+    {
+        int width = 0;
+        int height = 0;
+        ScreenSize(width, height);
+        try {
+            primary_ = std::make_unique<TDirectDrawSurface>(width, height, ScreenFormat());
+        } catch (const EDirectDrawSurfaceError&) {
+            return nullptr;
+        }
+        if (!MakeScreenTexture()) {
+            primary_.reset();
+            return nullptr;
+        }
+        return primary_.get();
+    }
+
+    TDirectDrawSurface* PrimarySurface() const override { return primary_.get(); }
+
+    // Surfaces are SDL surfaces in memory either way; the video side is the texture.
+    std::unique_ptr<TDirectDrawSurface> CreateSurface(int width, int height, bool) override
+    {
+        try {
+            return std::make_unique<TDirectDrawSurface>(width, height, ScreenFormat());
+        } catch (const EDirectDrawSurfaceError&) {
+            return nullptr;
+        }
+    }
+
+    bool ScreenLost() const override { return primary_ && primary_->IsLost(); }
+
+    bool RestoreScreen() override
+    {
+        if (!primary_ || !MakeScreenTexture())
+            return false;
+        primary_->Restore();
+        return true;
+    }
+
+    // One upload into the texture and one copy to the window per frame; nothing is made
+    // per frame unless the window's size changed.
+    void Present(TDirectDrawSurface& surface, const TRect& target, bool waitVBlank) override
+    {
+        if (!primary_ || primary_->IsLost() || !FollowWindowSize())
+            return;
+        TDirectDrawSurface* picture = primary_.get();
+        if (FrameCoversScreen(*primary_, surface, target) && surface.Format().SdlFormat == primary_->Format().SdlFormat)
+            picture = &surface;
+        else
+            CopyToScreen(*primary_, surface, target);
+        SDL_Surface* upload = picture->Sdl();
+        if (staging_) {
+            if (SDL_BlitSurface(upload, nullptr, staging_.get(), nullptr) != 0)
+                return;
+            upload = staging_.get();
+        }
+        if (SDL_UpdateTexture(texture_.get(), nullptr, upload->pixels, upload->pitch) != 0)
+            return;
+        UseVSync(waitVBlank);
+        // The frame's result is ignored, as a copy to the screen's is: a frame that
+        // cannot be shown is dropped and the next one tries again.
+        if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0
+            || SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr) != 0)
+            return;
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    static int SDLCALL WatchEvent(void* userdata, SDL_Event* event)
+    {
+        // The renderer lost its textures (a device reset): the screen is lost until the
+        // display restores it, which makes the texture anew.
+        if (event->type == SDL_RENDER_DEVICE_RESET) {
+            auto* device = static_cast<TSdlDisplayDevice*>(userdata);
+            if (device->primary_)
+                device->primary_->SetLost(true);
+        }
+        return 0;
+    }
+
+    void ScreenSize(int& width, int& height) const
+    {
+        if (fullScreen_) {
+            width = mode_.Width;
+            height = mode_.Height;
+            return;
+        }
+        SDL_GetWindowSize(window_, &width, &height);
+        width = std::clamp(width, 1, kMaxScreenSide);
+        height = std::clamp(height, 1, kMaxScreenSide);
+    }
+
+    // Windowed, the screen is the client area: a new window size makes the screen anew.
+    bool FollowWindowSize()
+    {
+        int width = 0;
+        int height = 0;
+        ScreenSize(width, height);
+        if (width == primary_->Width() && height == primary_->Height())
+            return true;
+        try {
+            primary_->SetSize(width, height);
+        } catch (const EDirectDrawSurfaceError&) {
+            return false;
+        }
+        return MakeScreenTexture();
+    }
+
+    // The texture, the conversion surface and the renderer's logical size for the
+    // screen's present size.
+    bool MakeScreenTexture()
+    {
+        texture_.reset();
+        staging_.reset();
+        const int width = primary_->Width();
+        const int height = primary_->Height();
+        const uint32_t screenFormat = primary_->Format().SdlFormat;
+        const uint32_t textureFormat = ChooseTextureFormat(renderer_, screenFormat);
+        if (textureFormat == SDL_PIXELFORMAT_UNKNOWN)
+            return false;
+        texture_.reset(SDL_CreateTexture(renderer_, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!texture_ || SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE) != 0
+            || SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest) != 0) {
+            texture_.reset();
+            return false;
+        }
+        if (textureFormat != screenFormat) {
+            staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(textureFormat),
+                textureFormat));
+            if (!staging_ || SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE) != 0) {
+                texture_.reset();
+                staging_.reset();
+                return false;
+            }
+        }
+        // The logical size scales the screen to the output: 1:1 in a window (or by the
+        // monitor's pixel ratio on HiDPI), fitted with black bars in full screen.
+        if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0) {
+            texture_.reset();
+            staging_.reset();
+            return false;
+        }
+        return true;
+    }
+
+    void UseVSync(bool on)
+    {
+        const int wanted = on ? 1 : 0;
+        if (vsync_ == wanted)
+            return;
+        // A renderer that cannot wait for the vertical blank presents at once.
+        SDL_RenderSetVSync(renderer_, wanted);
+        vsync_ = wanted;
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;  // the system's, kept for the window
+    bool fullScreen_;
+    uint32_t desktopFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    TDirectDrawDisplayMode mode_;
+    TSdlPalettePtr palette_;
+    std::unique_ptr<TDirectDrawSurface> primary_;
+    TSdlTexturePtr texture_;
+    TSdlSurfacePtr staging_;  // the screen in the texture's format, when the two differ
+    int vsync_ = -1;
+};
+
+TSdlDisplaySystem::TSdlDisplaySystem() = default;
+
+TSdlDisplaySystem::~TSdlDisplaySystem() = default;
+
+SDL_Renderer* TSdlDisplaySystem::RendererFor(SDL_Window* window)
+{
+    for (auto& [owner, renderer] : renderers_)
+        if (owner == window)
+            return renderer.get();
+    const int driver = [&] {
+        for (int i = 0; !RenderDriver.empty() && i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && RenderDriver == info.name)
+                return i;
+        }
+        return -1;
+    }();
+    TSdlRendererPtr renderer(SDL_CreateRenderer(window, driver, 0));
+    if (!renderer)
+        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer)
+        return nullptr;
+    renderers_.emplace_back(window, std::move(renderer));
+    return renderers_.back().second.get();
+}
+
+std::unique_ptr<TDisplayDevice> TSdlDisplaySystem::CreateDevice(TNativeWindow& window, bool fullScreen)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        RaiseDisplayLibraryNotLoaded("SDL2 video");
+    SDL_Window* handle = HandleOf(window);
+    SDL_Renderer* renderer = handle ? RendererFor(handle) : nullptr;
+    if (!renderer)
+        RaiseDisplayCannotBeInitialized();
+    return std::make_unique<TSdlDisplayDevice>(handle, renderer, fullScreen);
+}
+
+TDisplayModeList TSdlDisplaySystem::DisplayModes(TNativeWindow* window)
+{
+    SDL_Window* handle = window ? HandleOf(*window) : nullptr;
+    const int display = handle ? std::max(SDL_GetWindowDisplayIndex(handle), 0) : 0;
+    TDisplayModeList sizes;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0)
+        sizes.push_back({mode.w, mode.h, 0});
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i)
+        if (SDL_GetDisplayMode(display, i, &mode) == 0)
+            sizes.push_back({mode.w, mode.h, 0});
+    // Every size of the monitor can show the game's screen at any bit count.
+    return ModesAtEveryBitCount(sizes);
+}
+
+void TSdlDisplaySystem::PaintBackground(TNativeWindow& window, uint32_t color)
+{
+    SDL_Window* handle = HandleOf(window);
+    SDL_Renderer* renderer = handle ? RendererFor(handle) : nullptr;
+    if (!renderer)
+        return;
+    // Repainting a background that cannot be painted leaves the window as it is.
+    if (SDL_SetRenderDrawColor(renderer, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, 255) != 0
+        || SDL_RenderClear(renderer) != 0)
+        return;
+    SDL_RenderPresent(renderer);
+}
+
+void TSdlDisplaySystem::ReleaseWindow(TNativeWindow& window)
+{
+    SDL_Window* handle = HandleOf(window);
+    std::erase_if(renderers_, [&](const auto& entry) { return entry.first == handle; });
+}
+
+std::unique_ptr<TSdlDisplaySystem> CreateSdlDisplaySystem(TWindowSystem&)
+{
+    return std::make_unique<TSdlDisplaySystem>();
+}

@@ -1,0 +1,213 @@
+// TDirectDrawSurface over an SDL surface.
+#include "platform/display/surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <SDL_error.h>
+#include <SDL_surface.h>
+
+#include "platform/core/exceptions.h"
+#include "platform/display/pixel_format.h"
+#include "platform/display/sdl_pixel_handles.h"
+#include "platform/display/standard_palette.h"
+
+namespace {
+
+[[noreturn]] void RaiseCannotBeMade()
+{
+    throw EDirectDrawSurfaceError(Format("%s cannot be made", "Surface"));
+}
+
+[[noreturn]] void RaiseSdlError(const char* what)
+{
+    throw EDirectDrawSurfaceError(Format("%s: %s", what, SDL_GetError()));
+}
+
+// Makes the SDL surface and settles `format` (SDL code, bit count, palette) from it.
+SDL_Surface* MakeSdlSurface(int width, int height, TPixelFormat& format)
+{
+    if (format.SdlFormat == 0)
+        format.SdlFormat = SdlFormatForBitCount(format.BitCount);
+    if (format.SdlFormat == SDL_PIXELFORMAT_UNKNOWN)
+        RaiseCannotBeMade();
+    format.BitCount = BitCountOfSdlFormat(format.SdlFormat);
+    TSdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1),
+        SDL_BITSPERPIXEL(format.SdlFormat), format.SdlFormat));
+    if (!surface)
+        RaiseCannotBeMade();
+    if (SDL_ISPIXELFORMAT_INDEXED(format.SdlFormat)) {
+        // SDL gives a new indexed surface a palette of its own; sharing the display's one
+        // keeps colour-keyed copies between surfaces a plain copy of pixel values.
+        if (format.Palette) {
+            if (SDL_SetSurfacePalette(surface.get(), format.Palette) != 0)
+                RaiseCannotBeMade();
+        } else {
+            const auto colors = StandardPaletteColors();
+            if (SDL_SetPaletteColors(surface->format->palette, colors.data(), 0, 256) != 0)
+                RaiseCannotBeMade();
+            format.Palette = surface->format->palette;
+        }
+    } else {
+        format.Palette = nullptr;
+    }
+    // Copies are plain pixel copies in every format, an alpha channel included.
+    if (SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE) != 0)
+        RaiseCannotBeMade();
+    return surface.release();
+}
+
+}  // namespace
+
+TDirectDrawSurface::TDirectDrawSurface(int width, int height, const TPixelFormat& format) : format_(format)
+{
+    surface_ = MakeSdlSurface(width, height, format_);
+}
+
+TDirectDrawSurface::~TDirectDrawSurface()
+{
+    while (lockCount_ > 0)
+        Unlock();
+    SDL_FreeSurface(surface_);
+}
+
+int TDirectDrawSurface::Width() const { return surface_->w; }
+int TDirectDrawSurface::Height() const { return surface_->h; }
+int TDirectDrawSurface::BitCount() const { return format_.BitCount; }
+const TPixelFormat& TDirectDrawSurface::Format() const { return format_; }
+
+void TDirectDrawSurface::SetSize(int width, int height)
+{
+    if (lockCount_ > 0)
+        throw EDirectDrawSurfaceError("A locked surface cannot change its size");
+    TPixelFormat format = format_;
+    TSdlSurfacePtr fresh(MakeSdlSurface(width, height, format));
+    if (colorKeyOn_ && SDL_SetColorKey(fresh.get(), SDL_TRUE, colorKey_) != 0)
+        RaiseSdlError("Colour key cannot be set");
+    SDL_FreeSurface(surface_);
+    surface_ = fresh.release();
+    format_ = format;
+}
+
+void TDirectDrawSurface::Swap(TDirectDrawSurface& other)
+{
+    if (lockCount_ > 0 || other.lockCount_ > 0)
+        throw EDirectDrawSurfaceError("A locked surface cannot be exchanged");
+    std::swap(surface_, other.surface_);
+    std::swap(format_, other.format_);
+    std::swap(lost_, other.lost_);
+    std::swap(colorKey_, other.colorKey_);
+    std::swap(colorKeyOn_, other.colorKeyOn_);
+}
+
+void TDirectDrawSurface::Fill(uint32_t pixel)
+{
+    if (lost_)
+        return;
+    // Clearing plain memory to 0 is a memset: SDL's fill streams past the cache, which
+    // the copies of the same frame then pay for.
+    if (pixel == 0 && !SDL_MUSTLOCK(surface_)) {
+        auto* bits = static_cast<uint8_t*>(surface_->pixels);
+        const size_t rowBytes = static_cast<size_t>(surface_->w) * surface_->format->BytesPerPixel;
+        if (rowBytes == static_cast<size_t>(surface_->pitch)) {
+            std::memset(bits, 0, rowBytes * static_cast<size_t>(surface_->h));
+        } else {
+            for (int y = 0; y < surface_->h; ++y)
+                std::memset(bits + static_cast<ptrdiff_t>(y) * surface_->pitch, 0, rowBytes);
+        }
+        return;
+    }
+    if (SDL_FillRect(surface_, nullptr, pixel) != 0)
+        RaiseSdlError("Surface cannot be filled");
+}
+
+void TDirectDrawSurface::FillRect(const TRect& rect, uint32_t pixel)
+{
+    if (lost_ || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    SDL_Rect area{rect.Left, rect.Top, rect.Width(), rect.Height()};
+    if (SDL_FillRect(surface_, &area, pixel) != 0)
+        RaiseSdlError("Surface cannot be filled");
+}
+
+void TDirectDrawSurface::UseColorKey(bool enabled)
+{
+    // Changing the key makes SDL build its copy plan anew, so it is touched only when it
+    // really changes, never once per copy.
+    if (enabled == colorKeyOn_)
+        return;
+    if (SDL_SetColorKey(surface_, enabled ? SDL_TRUE : SDL_FALSE, colorKey_) != 0)
+        RaiseSdlError("Colour key cannot be set");
+    colorKeyOn_ = enabled;
+}
+
+void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, TDirectDrawSurface& source, bool transparent)
+{
+    if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
+        return;
+    source.UseColorKey(transparent);
+    SDL_Rect from{sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()};
+    SDL_Rect to{x, y, sourceRect.Width(), sourceRect.Height()};
+    if (SDL_BlitSurface(source.surface_, &from, surface_, &to) != 0)
+        RaiseSdlError("Surface cannot be drawn");
+}
+
+void TDirectDrawSurface::StretchDraw(const TRect& destRect, const TRect& sourceRect, TDirectDrawSurface& source)
+{
+    if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0 || destRect.Width() <= 0
+        || destRect.Height() <= 0)
+        return;
+    source.UseColorKey(false);
+    SDL_Rect from{sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()};
+    SDL_Rect to{destRect.Left, destRect.Top, destRect.Width(), destRect.Height()};
+    if (SDL_BlitScaled(source.surface_, &from, surface_, &to) != 0)
+        RaiseSdlError("Surface cannot be drawn");
+}
+
+uint32_t TDirectDrawSurface::ColorKey() const { return colorKey_; }
+
+void TDirectDrawSurface::SetColorKey(uint32_t pixel)
+{
+    colorKey_ = pixel;
+    if (colorKeyOn_ && SDL_SetColorKey(surface_, SDL_TRUE, pixel) != 0)
+        RaiseSdlError("Colour key cannot be set");
+}
+
+uint32_t TDirectDrawSurface::ColorMatch(uint8_t red, uint8_t green, uint8_t blue) const
+{
+    return SDL_MapRGB(surface_->format, red, green, blue);
+}
+
+bool TDirectDrawSurface::Lock(const TRect& area, TLockedArea& locked)
+{
+    const TRect clipped{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, Width()),
+        std::min(area.Bottom, Height())};
+    if (lost_ || clipped.Width() <= 0 || clipped.Height() <= 0)
+        return false;
+    if (SDL_LockSurface(surface_) != 0)
+        return false;
+    ++lockCount_;
+    locked.Bits = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(clipped.Top) * surface_->pitch
+        + static_cast<ptrdiff_t>(clipped.Left) * surface_->format->BytesPerPixel;
+    locked.Pitch = surface_->pitch;
+    locked.BitCount = format_.BitCount;
+    return true;
+}
+
+void TDirectDrawSurface::Unlock()
+{
+    if (lockCount_ == 0)
+        return;
+    SDL_UnlockSurface(surface_);
+    --lockCount_;
+}
+
+bool TDirectDrawSurface::IsLost() const { return lost_; }
+void TDirectDrawSurface::SetLost(bool lost) { lost_ = lost; }
+
+bool TDirectDrawSurface::Restore()
+{
+    lost_ = false;
+    return true;
+}
