@@ -1,2 +1,26 @@
 // The game's entry point: the SDL backend, the application and the main window.
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "game/form1.h"
+#include "game/form1_description.h"
+#include "game/game_classes.h"
+#include "platform/core/application.h"
+#include "platform/sdl/sdl_backend.h"
+
+int main()
+{
+    try {
+        auto application = std::make_unique<TApplication>(std::make_unique<TSdlBackend>());
+        application->Title = "skirmish";
+        RegisterGameClasses();
+        application->Initialize();
+        application->CreateForm(Form1, Form1Description());
+        application->Run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "skirmish: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -25,7 +25,12 @@ std::string ReadFile(const std::string& path)
 
 std::string PictureBlock(const std::string& path, int line)
 {
-    const std::string bmp = ReadFile(path);
+    std::string bmp;
+    try {
+        bmp = ReadFile(path);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("line " + std::to_string(line) + ": " + error.what());
+    }
     if (bmp.size() < 14 || bmp[0] != 'B' || bmp[1] != 'M')
         throw std::runtime_error("line " + std::to_string(line) + ": " + path + " is not a BMP file");
     std::string block = "\x04TDIB" + bmp.substr(14);

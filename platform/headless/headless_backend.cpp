@@ -1,9 +1,6 @@
 // Composition of the headless backend.
 #include "platform/headless/headless_backend.h"
 
-#include "platform/headless/headless_display.h"
-#include "platform/headless/headless_input.h"
-
 THeadlessBackend::THeadlessBackend()
     : windows_(std::make_unique<THeadlessWindowSystem>()),
       display_(CreateHeadlessDisplaySystem(*windows_)),

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/core/backend.h"
-#include "platform/display/display_system.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_input.h"
 #include "platform/headless/headless_window.h"
-#include "platform/input/input_system.h"
 
 class THeadlessBackend : public TBackend {
 public:
@@ -18,11 +18,13 @@ public:
     TDisplaySystem& Display() override { return *display_; }
     TInputSystem& Input() override { return *input_; }
 
-    // The concrete window system: fake clock, event queue, recorded error reports.
+    // The concrete systems: fake clock, event queue and recorded error reports; the
+    // in-memory screen with its failure switches.
     THeadlessWindowSystem& HeadlessWindows() { return *windows_; }
+    THeadlessDisplaySystem& HeadlessDisplay() { return *display_; }
 
 private:
     std::unique_ptr<THeadlessWindowSystem> windows_;
-    std::unique_ptr<TDisplaySystem> display_;
+    std::unique_ptr<THeadlessDisplaySystem> display_;
     std::unique_ptr<TInputSystem> input_;
 };

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs one test script against the real game on a virtual X server of its own, with a
+# small window manager, and cleans both up afterwards.
+#   run-in-xvfb.sh <test-script> <skirmish-binary>
+set -euo pipefail
+script=$1
+binary=$2
+
+for tool in Xvfb openbox xdotool xwininfo xdpyinfo; do
+    command -v "$tool" >/dev/null || { echo "run-in-xvfb: $tool is not installed" >&2; exit 1; }
+done
+
+workdir=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$workdir/display" ]] && break
+    sleep 0.1
+done
+[[ -s "$workdir/display" ]] || { echo "run-in-xvfb: Xvfb did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$workdir/display")"
+xdpyinfo >/dev/null
+
+openbox >"$workdir/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is up once it has claimed the screen.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+export SDL_VIDEODRIVER=x11
+bash "$script" "$binary"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The game opens its window "Form1" at 229, 107 (the window manager's frame) with a
+# 688 x 453 client area; Escape ends it with exit status 0.
+#   test_window_opens.sh <skirmish-binary>   (run by run-in-xvfb.sh)
+set -uo pipefail
+binary=$1
+
+fail() {
+    echo "FAIL: $*" >&2
+    kill "$pid" 2>/dev/null
+    exit 1
+}
+
+"$binary" &
+pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
+    [[ -n "$window" ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+done
+[[ -n "$window" ]] || fail "no visible window titled Form1"
+
+info=$(xwininfo -id "$window")
+width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+echo "window $window: client area ${width} x ${height}"
+[[ "$width" == 688 && "$height" == 453 ]] || fail "client area is ${width} x ${height}, expected 688 x 453"
+
+# The window manager's frame is the parent of the client window.
+frame=$(xwininfo -children -id "$window" | awk '/Parent window id:/ {print $4}')
+frame_info=$(xwininfo -id "$frame")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$frame_info")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_info")
+echo "frame $frame at ${left}, ${top}"
+[[ "$left" == 229 && "$top" == 107 ]] || fail "window is at ${left}, ${top}, expected 229, 107"
+
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key Escape
+
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
+wait "$pid"
+status=$?
+[[ $status == 0 ]] || fail "exit status $status"
+echo "PASS"
