@@ -1,0 +1,87 @@
+// TCustomDXInput / TDXInput: the input component of a form. It owns a joystick, a
+// keyboard and a mouse, and Update merges their states into CurrentStates, which the
+// game reads once per frame. Devices are read only while the main window (the first
+// form among the component's owners) has the input focus, unless ActiveOnly is off.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <utility>
+
+#include "platform/core/component.h"
+#include "platform/input/input_devices.h"
+#include "platform/input/input_states.h"
+
+class TForm;
+class TInputSystem;
+
+class TCustomDXInput : public TComponent {
+public:
+    using TForegroundTest = std::function<bool()>;
+
+    // Throws EDXInputError "Form not found" when no owner is a form.
+    explicit TCustomDXInput(TComponent* owner);
+    ~TCustomDXInput() override;
+
+    TJoystick& Joystick() { return joystick_; }
+    TKeyboard& Keyboard() { return keyboard_; }
+    TMouse& Mouse() { return mouse_; }
+    const TJoystick& Joystick() const { return joystick_; }
+    const TKeyboard& Keyboard() const { return keyboard_; }
+    const TMouse& Mouse() const { return mouse_; }
+
+    const InputStates& CurrentStates() const { return currentStates_; }
+    void SetCurrentStates(const InputStates& states) { currentStates_ = states; }
+    // The merged device states of the previous Update.
+    const InputStates& PreviousStates() const { return previousStates_; }
+
+    bool ActiveOnly() const { return activeOnly_; }
+    void SetActiveOnly(bool activeOnly) { activeOnly_ = activeOnly; }
+    // Kept for the stored settings; both ways of reading give the same states here.
+    // The mouse needs it set to be opened.
+    bool UseDirectInput() const { return useDirectInput_; }
+    void SetUseDirectInput(bool useDirectInput) { useDirectInput_ = useDirectInput; }
+
+    TForm& MainForm() const { return *form_; }
+
+    // Opens every device by its settings (joystick, keyboard, mouse), then updates once.
+    void OpenDevices();
+    bool DevicesOpened() const { return devicesOpened_; }
+    // Reads every device and brings CurrentStates up to date. Allocates nothing.
+    void Update();
+
+    // False while ActiveOnly is set and the main window does not have the input focus.
+    bool MayReadDevices() const;
+    // The backend's input system, unless one was set with SetInputSystem.
+    TInputSystem& InputSystem();
+
+    // Seams for tests and tools: replace the foreground test (empty: the main window's
+    // focus) and the input system (null: the current backend's).
+    void SetForegroundTest(TForegroundTest test) { foregroundTest_ = std::move(test); }
+    void SetInputSystem(TInputSystem* system) { inputSystem_ = system; }
+
+    void Loaded() override;
+
+private:
+    TForm* form_ = nullptr;
+    TJoystick joystick_;
+    TKeyboard keyboard_;
+    TMouse mouse_;
+    std::array<TCustomInput*, 3> devices_;  // the order of Update
+    InputStates currentStates_;
+    InputStates previousStates_;
+    bool activeOnly_ = true;
+    bool useDirectInput_ = true;
+    bool devicesOpened_ = false;
+    TForegroundTest foregroundTest_;
+    TInputSystem* inputSystem_ = nullptr;
+};
+
+// The component as placed on a form: it takes its settings from the stored form
+// description, under the names ActiveOnly, UseDirectInput and Device.Setting
+// (Keyboard.Assigns as its 432-byte block, Joystick.DeadZoneX, Mouse.Enabled...).
+class TDXInput : public TCustomDXInput {
+public:
+    explicit TDXInput(TComponent* owner) : TCustomDXInput(owner) {}
+    bool SetProperty(const TFormProperty& property) override;
+};

@@ -1,0 +1,144 @@
+// The input component's three devices: joystick, keyboard and mouse. Each keeps its
+// settings, whether it is open, a fixed-size raw snapshot and the states it set at its
+// last update (DeviceStates). The component (dxinput.h) owns them and merges their
+// states in Update.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/input/input_states.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key_assigns.h"
+
+class TCustomDXInput;
+
+class TCustomInput {
+public:
+    TCustomInput(TCustomDXInput& dxInput, bool enabled, bool bindInputStates);
+    virtual ~TCustomInput();
+    TCustomInput(const TCustomInput&) = delete;
+    TCustomInput& operator=(const TCustomInput&) = delete;
+
+    bool Enabled() const { return enabled_; }
+    // Once the component has opened its devices, this opens or closes the device at once.
+    void SetEnabled(bool enabled);
+    bool BindInputStates() const { return bindInputStates_; }
+    void SetBindInputStates(bool bind) { bindInputStates_ = bind; }
+    // Stored only: no device of this platform plays force-feedback effects.
+    bool ForceFeedback() const { return forceFeedback_; }
+    void SetForceFeedback(bool forceFeedback) { forceFeedback_ = forceFeedback; }
+
+    bool Opened() const { return opened_; }
+    const InputStates& DeviceStates() const { return deviceStates_; }
+
+    // Opens the device by its settings; a device that cannot be opened stays closed.
+    virtual void Initialize() = 0;
+    virtual void Finalize();
+    // Clears the states and the snapshot, then reads the device when it is open and
+    // the component may read now (see TCustomDXInput::MayReadDevices).
+    void Update();
+
+protected:
+    virtual void ClearSnapshot() = 0;
+    // Takes a fresh snapshot and adds the states it sets.
+    virtual void ReadDevice(InputStates& states) = 0;
+    // Closes and opens again after a setting that decides the opening changed, if the
+    // component has opened its devices already.
+    void Reopen();
+
+    TCustomDXInput& dxInput_;
+    bool opened_ = false;
+
+private:
+    bool enabled_;
+    bool bindInputStates_;
+    bool forceFeedback_ = false;
+    InputStates deviceStates_;
+};
+
+class TKeyboard : public TCustomInput {
+public:
+    explicit TKeyboard(TCustomDXInput& dxInput);
+
+    const TKeyAssignList& Assigns() const { return assigns_; }
+    void SetAssigns(const TKeyAssignList& assigns) { assigns_ = assigns; }
+    // Whether key `code` was down at the last update.
+    bool Keys(int code) const { return code >= 0 && code < 256 && keys_[static_cast<size_t>(code)]; }
+
+    void Initialize() override;
+
+protected:
+    void ClearSnapshot() override;
+    void ReadDevice(InputStates& states) override;
+
+private:
+    TKeyAssignList assigns_;
+    TKeyboardSnapshot keys_{};
+};
+
+class TJoystick : public TCustomInput {
+public:
+    explicit TJoystick(TCustomDXInput& dxInput);
+    ~TJoystick() override;
+
+    // Index of the attached joystick to open; negative: none.
+    int ID() const { return id_; }
+    void SetID(int id);
+    // Stored only: there is no force feedback, so there is no spring to switch off.
+    bool AutoCenter() const { return autoCenter_; }
+    void SetAutoCenter(bool autoCenter) { autoCenter_ = autoCenter; }
+    // Dead zones in percent, kept within 0 to 100; ranges kept at 0 or more.
+    int DeadZoneX() const { return deadZoneX_; }
+    int DeadZoneY() const { return deadZoneY_; }
+    int DeadZoneZ() const { return deadZoneZ_; }
+    void SetDeadZoneX(int percent) { deadZoneX_ = ClampDeadZone(percent); }
+    void SetDeadZoneY(int percent) { deadZoneY_ = ClampDeadZone(percent); }
+    void SetDeadZoneZ(int percent) { deadZoneZ_ = ClampDeadZone(percent); }
+    int RangeX() const { return rangeX_; }
+    int RangeY() const { return rangeY_; }
+    int RangeZ() const { return rangeZ_; }
+    void SetRangeX(int range) { rangeX_ = ClampRange(range); }
+    void SetRangeY(int range) { rangeY_ = ClampRange(range); }
+    void SetRangeZ(int range) { rangeZ_ = ClampRange(range); }
+
+    // The last update's snapshot: scaled axes, the first hat and the buttons.
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Z() const { return z_; }
+    int Hat() const { return hat_; }
+    bool ButtonDown(int button) const { return button >= 1 && button <= JoystickButtonCount && (buttons_ >> (button - 1)) & 1; }
+
+    void Initialize() override;
+    void Finalize() override;
+
+protected:
+    void ClearSnapshot() override;
+    void ReadDevice(InputStates& states) override;
+
+private:
+    static int ClampDeadZone(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }
+    static int ClampRange(int range) { return range < 0 ? 0 : range; }
+
+    int id_ = 0;
+    bool autoCenter_ = true;
+    int deadZoneX_ = 50, deadZoneY_ = 50, deadZoneZ_ = 50;
+    int rangeX_ = 1000, rangeY_ = 1000, rangeZ_ = 1000;
+    std::unique_ptr<TJoystickDevice> device_;
+    TJoystickReading reading_;
+    int x_ = 0, y_ = 0, z_ = 0;
+    int hat_ = JoystickHatCentred;
+    uint32_t buttons_ = 0;
+};
+
+// The mouse sets no state on this platform; it exists for its settings, and opening
+// it keeps the rule that a mouse needs DirectInput (here: UseDirectInput).
+class TMouse : public TCustomInput {
+public:
+    explicit TMouse(TCustomDXInput& dxInput);
+    void Initialize() override;
+
+protected:
+    void ClearSnapshot() override {}
+    void ReadDevice(InputStates&) override {}
+};
