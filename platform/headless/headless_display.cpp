@@ -140,7 +140,7 @@ THeadlessDisplaySystem::~THeadlessDisplaySystem() = default;
 std::unique_ptr<TDisplayDevice> THeadlessDisplaySystem::CreateDevice(TNativeWindow& window, bool fullScreen)
 {
     switch (FailDevice) {
-    case TDeviceFailure::LibraryNotLoaded: RaiseDisplayLibraryNotLoaded("SDL2");
+    case TDeviceFailure::LibraryNotLoaded: RaiseDisplayLibraryNotLoaded("SDL2 video");
     case TDeviceFailure::CannotInitialize: RaiseDisplayCannotBeInitialized();
     case TDeviceFailure::InterfaceTooOld: RaiseDisplayInterfaceTooOld();
     case TDeviceFailure::None: break;

@@ -136,7 +136,7 @@ protected:
     }
 
     THeadlessBackend backend;
-    THeadlessDisplaySystem& system = static_cast<THeadlessDisplaySystem&>(backend.Display());
+    THeadlessDisplaySystem& system = backend.HeadlessDisplay();
     std::unique_ptr<TForm> form;
     TDXDraw* dxdraw = nullptr;  // owned by the form
     std::vector<std::string> log;

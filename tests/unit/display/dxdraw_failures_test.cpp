@@ -19,7 +19,7 @@ struct TFailureCase {
 
 const TFailureCase kFailures[] = {
     {"DisplayLayerMissing", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::LibraryNotLoaded; }, false,
-        typeid(Exception), "SDL2 not loaded"},
+        typeid(Exception), "SDL2 video not loaded"},
     {"DeviceCannotBeMade", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::CannotInitialize; }, false,
         typeid(EDirectDrawError), "DirectDraw cannot be initialized"},
     {"DeviceTooOld", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::InterfaceTooOld; }, false,
