@@ -23,6 +23,18 @@ install_packages() {
     fi
 }
 
+# True when clang can link a libFuzzer target (clang and its runtime are installed).
+fuzzer_available() {
+    command -v clang++ >/dev/null 2>&1 || return 1
+    local probe
+    probe=$(mktemp -d)
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1
+    local status=$?
+    rm -rf "$probe"
+    return $status
+}
+
 # A bounded run of each libFuzzer target on a scratch copy of its seed corpus (clang only);
 # anything it finds is kept under build-fuzz/ and fails the run.
 fuzz_briefly() {
@@ -51,7 +63,7 @@ test)
     install_packages
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
-    if command -v clang++ >/dev/null 2>&1; then fuzz_briefly; fi
+    if fuzzer_available; then fuzz_briefly; else echo "clang with libFuzzer not found: fuzz run skipped"; fi
     ;;
 bench)
     install_packages
