@@ -62,8 +62,9 @@ play)
 test)
     install_packages
     configure_and_build build
-    (cd build && ctest --output-on-failure -j "$jobs")
+    # The fuzz run goes first, so that the test runner's summary closes the output.
     if fuzzer_available; then fuzz_briefly; else echo "clang with libFuzzer not found: fuzz run skipped"; fi
+    (cd build && ctest --output-on-failure -j "$jobs")
     ;;
 bench)
     install_packages
