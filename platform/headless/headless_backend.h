@@ -19,12 +19,13 @@ public:
     TInputSystem& Input() override { return *input_; }
 
     // The concrete systems: fake clock, event queue and recorded error reports; the
-    // in-memory screen with its failure switches.
+    // in-memory screen with its failure switches; the hand-set keyboard and joystick.
     THeadlessWindowSystem& HeadlessWindows() { return *windows_; }
     THeadlessDisplaySystem& HeadlessDisplay() { return *display_; }
+    THeadlessInputSystem& HeadlessInput() { return *input_; }
 
 private:
     std::unique_ptr<THeadlessWindowSystem> windows_;
     std::unique_ptr<THeadlessDisplaySystem> display_;
-    std::unique_ptr<TInputSystem> input_;
+    std::unique_ptr<THeadlessInputSystem> input_;
 };
