@@ -1,10 +1,16 @@
 // TForm1: building a game, the frame, the keyboard commands.
 #include "game/form1.h"
 
+#include "game/mechant_sprite.h"
+#include "game/player_sprite.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/timer.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/display/dxdraw.h"
+#include "platform/images/image_list.h"
+#include "platform/input/dxinput.h"
+#include "sprite/dx_sprite_engine.h"
+#include "sprite/sprite_engine.h"
 
 TForm1* Form1 = nullptr;
 int32_t EnemiesLeft = 0;
@@ -41,7 +47,10 @@ void TForm1::Loaded()
 {
     TDXForm::Loaded();
     BindField(*this, DXDraw1, "DXDraw1");
+    BindField(*this, DXImageList1, "DXImageList1");
     BindField(*this, DXTimer1, "DXTimer1");
+    BindField(*this, DXSpriteEngine1, "DXSpriteEngine1");
+    BindField(*this, DXInput1, "DXInput1");
 }
 
 void TForm1::Notification(TComponent* component, TOperation operation)
@@ -51,23 +60,42 @@ void TForm1::Notification(TComponent* component, TOperation operation)
         return;
     if (component == DXDraw1)
         DXDraw1 = nullptr;
+    if (component == DXImageList1)
+        DXImageList1 = nullptr;
     if (component == DXTimer1)
         DXTimer1 = nullptr;
+    if (component == DXSpriteEngine1)
+        DXSpriteEngine1 = nullptr;
+    if (component == DXInput1)
+        DXInput1 = nullptr;
 }
 
 void TForm1::FormCreate(TComponent*)
 {
-    // The enemy block and the player ship join here once their sprites exist.
+    // This creation order fixes, for the whole game, the order in which sprites move,
+    // collide and (among equal Z) are drawn: the enemies row by row, then the ship.
+    TSpriteEngine& engine = DXSpriteEngine1->Engine();
+    for (int j = 1; j <= 5; ++j) {
+        for (int k = 1; k <= 10; ++k) {
+            auto* enemy = new TMechantSprite(&engine);  // owned by the engine
+            enemy->X = k * enemy->Width;
+            enemy->Y = j * enemy->Height;
+        }
+    }
     EnemiesLeft = 50;
+    PlayerShip = new TPlayerSprite(&engine);
 }
 
 void TForm1::DXTimer1Timer(TComponent*, int)
 {
     if (!DXDraw1->ReadyToDraw())
         return;
-    // Input update, sprite moves and freeing of killed sprites come here, in that order.
+    DXInput1->Update();
+    // Always the fixed step: the game's speed follows the frame rate.
+    DXSpriteEngine1->Move(16);
+    DXSpriteEngine1->FreeKilled();
     DXDraw1->Surface()->Fill(0);
-    // The sprite engine draws here.
+    DXSpriteEngine1->Draw();
     DXDraw1->Flip();
     if (EnemiesLeft <= 0)
         Close();

@@ -9,6 +9,9 @@
 #include "platform/core/form.h"
 
 class TDXDraw;
+class TDXImageList;
+class TDXInput;
+class TDXSpriteEngine;
 class TDXTimer;
 class TPlayerSprite;
 
@@ -19,7 +22,10 @@ public:
 
     // The form's components, in creation order.
     TDXDraw* DXDraw1 = nullptr;
+    TDXImageList* DXImageList1 = nullptr;
     TDXTimer* DXTimer1 = nullptr;
+    TDXSpriteEngine* DXSpriteEngine1 = nullptr;
+    TDXInput* DXInput1 = nullptr;
 
     // Published handlers, bound by the stored description.
     void FormCreate(TComponent* sender);

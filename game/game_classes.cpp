@@ -4,9 +4,15 @@
 #include "platform/core/form_reader.h"
 #include "platform/core/timer.h"
 #include "platform/display/dxdraw.h"
+#include "platform/images/image_list.h"
+#include "platform/input/dxinput.h"
+#include "sprite/dx_sprite_engine.h"
 
 void RegisterGameClasses()
 {
     RegisterComponentClass<TDXDraw>("TDXDraw");
+    RegisterComponentClass<TDXImageList>("TDXImageList");
     RegisterComponentClass<TDXTimer>("TDXTimer");
+    RegisterComponentClass<TDXSpriteEngine>("TDXSpriteEngine");
+    RegisterComponentClass<TDXInput>("TDXInput");
 }

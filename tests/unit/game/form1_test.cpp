@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,7 +201,8 @@ TEST(Form1Description, BrokenDescriptionStopsTheStartWithTheLine)
         app.CreateForm(Form1, text);
         FAIL() << "read without error";
     } catch (const EReadError& error) {
-        EXPECT_STREQ(error.what(), "Line 30: Invalid property value for Interval");
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        EXPECT_EQ(error.what(), "Line " + std::to_string(line) + ": Invalid property value for Interval");
     }
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(app.MainForm(), nullptr);

@@ -1,0 +1,20 @@
+// TShootSprite: a laser shot. It rises from the ship, destroys every enemy it touches
+// together with itself, and is removed at the top edge.
+#pragma once
+
+#include <cstdint>
+
+#include "sprite/image_sprite.h"
+
+class TPlayerSprite;
+
+class TShootSprite : public TImageSprite {
+public:
+    explicit TShootSprite(TSprite* parent);
+    ~TShootSprite() override;
+    void StepMove(int32_t step) override;
+    void HandleCollision(TSprite& other, bool& walkDone) override;
+
+    // The ship that fired the shot; not owned. The ship clears it when it is freed first.
+    TPlayerSprite* Shooter = nullptr;
+};

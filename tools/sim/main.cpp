@@ -1,0 +1,162 @@
+// skirmish-sim: runs the game headless with a fake clock, from a script or random
+// input, and writes a trace, screenshots and frame timings.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "tools/sim/input_script.h"
+#include "tools/sim/random_input.h"
+#include "tools/sim/screenshot.h"
+#include "tools/sim/sim_game.h"
+#include "tools/sim/sim_options.h"
+#include "tools/sim/trace_writer.h"
+
+#ifndef SKIRMISH_VERSION
+#define SKIRMISH_VERSION "unknown"
+#endif
+
+namespace {
+
+std::vector<TScriptEvent> ReadScript(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EUsageError("cannot read the input script '" + path + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<TScriptEvent> events = ParseInputScript(text.str());
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TScriptEvent& a, const TScriptEvent& b) { return a.Turn < b.Turn; });
+    return events;
+}
+
+void PrintBench(std::vector<int64_t>& nanos)
+{
+    if (nanos.empty()) {
+        std::printf("frames 0\n");
+        return;
+    }
+    long double total = 0;
+    for (int64_t n : nanos)
+        total += n;
+    std::sort(nanos.begin(), nanos.end());
+    const int64_t median = nanos[nanos.size() / 2];
+    std::printf("frames %zu mean_ns %.0Lf median_ns %lld worst_ns %lld\n", nanos.size(), total / nanos.size(),
+                static_cast<long long>(median), static_cast<long long>(nanos.back()));
+}
+
+int Run(const TSimOptions& options)
+{
+    std::vector<TScriptEvent> script;
+    if (!options.InputFile.empty())
+        script = ReadScript(options.InputFile);
+    std::optional<TRandomInput> random;
+    if (options.RandomSeed)
+        random.emplace(*options.RandomSeed);
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.TraceFile == "-") {
+        traceOut = &std::cout;
+    } else if (!options.TraceFile.empty()) {
+        traceFile.open(options.TraceFile, std::ios::binary);
+        if (!traceFile)
+            throw EUsageError("cannot write the trace '" + options.TraceFile + "'");
+        traceOut = &traceFile;
+    }
+    std::optional<TTraceWriter> trace;
+    if (traceOut)
+        trace.emplace(*traceOut);
+
+    TSimGameSettings settings;
+    settings.ClientWidth = options.ClientWidth;
+    settings.ClientHeight = options.ClientHeight;
+    settings.FullScreen = options.FullScreen;
+
+    std::vector<int64_t> frameNanos;
+    if (options.Bench)
+        frameNanos.reserve(static_cast<size_t>(std::min<int64_t>(options.Frames.value_or(100000), 10000000)));
+
+    int64_t turn = 0;
+    int64_t frames = 0;  // over every game of the run
+    size_t next = 0;     // next script event
+    std::vector<TScriptEvent> events;
+    auto limitReached = [&] {
+        return (options.Turns && turn >= *options.Turns) || (options.Frames && frames >= *options.Frames);
+    };
+
+    for (;;) {
+        TSimGame game(settings);
+        game.OnFrame = [&](int64_t, bool drawn) {
+            ++frames;
+            if (trace)
+                trace->WriteFrame(game.Form(), turn, frames, drawn);
+            for (const TScreenshotRequest& shot : options.Screenshots)
+                if (shot.Frame == frames)
+                    SaveScreenshot(game.Backend().HeadlessDisplay(), shot.File);
+        };
+        while (!game.Ended() && !limitReached()) {
+            ++turn;
+            events.clear();
+            while (next < script.size() && script[next].Turn <= turn)
+                events.push_back(script[next++]);
+            if (random)
+                random->EventsForTurn(turn, events);
+            const auto start = std::chrono::steady_clock::now();
+            const bool ran = game.Turn(events);
+            if (ran && options.Bench)
+                frameNanos.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+        }
+        const bool ended = game.Ended();
+        if (trace)
+            trace->WriteEnd(ended ? game.Ending() : "limit", frames);
+        if (!ended || !options.Restart || limitReached())
+            break;
+    }
+    if (traceOut)
+        traceOut->flush();
+    if (options.Bench)
+        PrintBench(frameNanos);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TSimOptions options;
+    try {
+        options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& error) {
+        std::fprintf(stderr, "skirmish-sim: %s\n%s", error.what(), SimUsage());
+        return 2;
+    }
+    if (options.Help) {
+        std::fputs(SimUsage(), stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::printf("skirmish-sim %s\n", SKIRMISH_VERSION);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const EScriptError& error) {
+        std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
+        return 2;
+    } catch (const EUsageError& error) {
+        std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,141 @@
+// Driving one headless game turn by turn.
+#include "tools/sim/sim_game.h"
+
+#include "game/form1.h"
+#include "game/form1_description.h"
+#include "game/game_classes.h"
+#include "game/player_sprite.h"
+#include "platform/core/application.h"
+#include "platform/core/timer.h"
+#include "platform/core/virtual_keys.h"
+#include "platform/headless/headless_backend.h"
+
+TSimGame::TSimGame(const TSimGameSettings& settings)
+{
+    auto backend = std::make_unique<THeadlessBackend>();
+    backend_ = backend.get();
+    backend_->HeadlessWindows().EchoErrorReports = true;
+    // The simulated machine has one joystick attached, at rest.
+    backend_->HeadlessInput().AttachJoystick();
+    application_ = std::make_unique<TApplication>(std::move(backend));
+    application_->Title = "skirmish-sim";
+    RegisterGameClasses();
+    application_->Initialize();
+    application_->CreateForm(Form1, Form1Description());
+
+    // Count frames and note whether each was shown, after the game's own handler.
+    TDXTimerEvent handler = Form1->DXTimer1->OnTimer;
+    Form1->DXTimer1->OnTimer = [this, handler](TComponent* sender, int lagCount) {
+        presentsBefore_ = backend_->HeadlessDisplay().Presents;
+        try {
+            handler(sender, lagCount);
+        } catch (...) {
+            FrameDone(false);
+            throw;
+        }
+        FrameDone(backend_->HeadlessDisplay().Presents != presentsBefore_);
+    };
+
+    THeadlessWindowSystem& windows = backend_->HeadlessWindows();
+    if (settings.ClientWidth != Window().ClientWidth() || settings.ClientHeight != Window().ClientHeight())
+        windows.PushResize(Window(), settings.ClientWidth, settings.ClientHeight);
+    windows.PushFocus(Window(), true);
+    Form1->Show();
+    application_->ProcessMessages();
+    if (settings.FullScreen) {
+        windows.PushKeyDown(VK::Return, TShiftState{false, true, false});
+        application_->ProcessMessages();
+    }
+}
+
+TSimGame::~TSimGame()
+{
+    application_.reset();
+}
+
+TForm1& TSimGame::Form() const { return *Form1; }
+
+THeadlessWindow& TSimGame::Window() const { return static_cast<THeadlessWindow&>(Form1->Window()); }
+
+bool TSimGame::Ended() const { return application_->Terminated(); }
+
+const char* TSimGame::Ending() const
+{
+    if (EnemiesLeft <= 0)
+        return "won";
+    if (!PlayerShip || PlayerShip->Killed())
+        return "lost";
+    return "escape";
+}
+
+void TSimGame::Apply(const TScriptEvent& event)
+{
+    THeadlessWindowSystem& windows = backend_->HeadlessWindows();
+    THeadlessInputSystem& input = backend_->HeadlessInput();
+    switch (event.Kind) {
+    case TScriptEvent::TKind::KeyDown: {
+        input.SetKeyDown(event.Key, true);
+        held_[event.Key & 0xFF] = true;
+        // The key-down message carries the modifiers held at that moment.
+        const TShiftState shift{held_[VK::Shift], held_[VK::Menu], held_[VK::Control]};
+        windows.PushKeyDown(event.Key, shift);
+        break;
+    }
+    case TScriptEvent::TKind::KeyUp: {
+        input.SetKeyDown(event.Key, false);
+        held_[event.Key & 0xFF] = false;
+        TPlatformEvent up;
+        up.Kind = TPlatformEvent::TKind::KeyUp;
+        up.Key = event.Key;
+        up.Window = &Window();
+        windows.Push(up);
+        break;
+    }
+    case TScriptEvent::TKind::Axis:
+        input.SetJoystickAxis(event.Index, event.Value);
+        break;
+    case TScriptEvent::TKind::Button:
+        input.SetJoystickButton(event.Index, event.Value != 0);
+        break;
+    case TScriptEvent::TKind::Hat:
+        input.SetJoystickHat(event.Value);
+        break;
+    case TScriptEvent::TKind::FocusLost:
+        windows.PushFocus(Window(), false);
+        break;
+    case TScriptEvent::TKind::FocusGained:
+        windows.PushFocus(Window(), true);
+        break;
+    case TScriptEvent::TKind::Resize:
+        windows.PushResize(Window(), event.Value, event.Height);
+        break;
+    }
+}
+
+bool TSimGame::Turn(const std::vector<TScriptEvent>& events)
+{
+    if (Ended())
+        return false;
+    ++turns_;
+    backend_->HeadlessWindows().Advance(10);
+    for (const TScriptEvent& event : events)
+        Apply(event);
+    // A close among the events ends the game before any further frame.
+    application_->ProcessMessages();
+    if (Ended())
+        return false;
+    const int64_t before = frames_;
+    if (application_->Active())
+        application_->DoIdle();
+    // A frame that closed the window posted the quit message; reach it now, as the
+    // message loop would before its next idle time.
+    application_->ProcessMessages();
+    return frames_ != before;
+}
+
+void TSimGame::FrameDone(bool drawn)
+{
+    ++frames_;
+    if (OnFrame)
+        OnFrame(frames_, drawn);
+}

@@ -1,0 +1,65 @@
+// One game of skirmish on the headless backend, driven turn by turn with a fake clock:
+// each turn advances the clock by 10 ms, dispatches that turn's events as window
+// messages and then lets the frame timer fire, which runs at most one frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tools/sim/input_script.h"
+
+class TApplication;
+class TForm1;
+class THeadlessBackend;
+class THeadlessWindow;
+
+struct TSimGameSettings {
+    int ClientWidth = 688;
+    int ClientHeight = 453;
+    bool FullScreen = false;  // as if Alt+Enter were pressed before the first frame
+};
+
+class TSimGame {
+public:
+    // Called after each frame handler returned: the frame number (from 1) and whether
+    // the display was ready (the frame was drawn and shown).
+    using TFrameObserver = std::function<void(int64_t frame, bool drawn)>;
+
+    // Builds the application, reads the stored form (FormCreate runs), shows the window
+    // with the input focus and, if asked, switches to full screen. Errors of the form
+    // description reach the caller.
+    explicit TSimGame(const TSimGameSettings& settings = {});
+    ~TSimGame();
+    TSimGame(const TSimGame&) = delete;
+    TSimGame& operator=(const TSimGame&) = delete;
+
+    // One turn. Returns true when a frame ran in it.
+    bool Turn(const std::vector<TScriptEvent>& events);
+    // Applies one event of the script (usually done by Turn).
+    void Apply(const TScriptEvent& event);
+
+    // True once the window has been closed (the quit message was reached).
+    bool Ended() const;
+    // "won", "lost" or "escape" once Ended.
+    const char* Ending() const;
+
+    int64_t Frames() const { return frames_; }
+    int64_t Turns() const { return turns_; }
+    TForm1& Form() const;
+    THeadlessBackend& Backend() const { return *backend_; }
+    THeadlessWindow& Window() const;
+
+    TFrameObserver OnFrame;
+
+private:
+    void FrameDone(bool drawn);
+
+    THeadlessBackend* backend_ = nullptr;  // owned by the application
+    std::unique_ptr<TApplication> application_;
+    int64_t frames_ = 0;
+    int64_t turns_ = 0;
+    int presentsBefore_ = 0;
+    bool held_[256] = {};
+};
