@@ -17,6 +17,9 @@ struct TFailureCase {
     const char* Message;
 };
 
+// Test names and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.Name; }
+
 const TFailureCase kFailures[] = {
     {"DisplayLayerMissing", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::LibraryNotLoaded; }, false,
         typeid(Exception), "SDL2 video not loaded"},
