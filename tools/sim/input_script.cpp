@@ -147,8 +147,10 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
         } else if (verb == "hat") {
             expectArgs(1, "hat VALUE");
             event.Kind = TScriptEvent::TKind::Hat;
-            if (!ParseInt(words[2], event.Value) || event.Value < 0 || event.Value > 255)
-                Fail(lineNumber, "the hat value must lie in 0..255");
+            // Hundredths of a degree clockwise from forward, as the input system reports
+            // them, or -1 for a centred hat.
+            if (!ParseInt(words[2], event.Value) || event.Value < -1 || event.Value > 35999)
+                Fail(lineNumber, "the hat value must be -1 (centred) or lie in 0..35999");
         } else if (verb == "focus") {
             expectArgs(1, "focus lost|gained");
             if (words[2] == "lost")

@@ -14,7 +14,7 @@ struct TScriptEvent {
     TKind Kind = TKind::KeyDown;
     uint16_t Key = 0;  // KeyDown, KeyUp: virtual-key code
     int Index = 0;     // Axis: 0..2; Button: 1..32
-    int Value = 0;     // Axis: -32768..32767; Hat: position; Button: 1 down, 0 up; Resize: width
+    int Value = 0;     // Axis: -32768..32767; Hat: 1/100 degree or -1; Button: 1 down, 0 up; Resize: width
     int Height = 0;    // Resize
     int Line = 0;
 };

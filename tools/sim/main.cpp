@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,13 +95,21 @@ int Run(const TSimOptions& options)
 
     for (;;) {
         TSimGame game(settings);
+        // The observer runs inside the frame timer's event, where the application would
+        // report an exception and go on; keep it and stop the tool after the turn instead.
+        std::exception_ptr failure;
         game.OnFrame = [&](int64_t, bool drawn) {
             ++frames;
-            if (trace)
-                trace->WriteFrame(game.Form(), turn, frames, drawn);
-            for (const TScreenshotRequest& shot : options.Screenshots)
-                if (shot.Frame == frames)
-                    SaveScreenshot(game.Backend().HeadlessDisplay(), shot.File);
+            try {
+                if (trace)
+                    trace->WriteFrame(game.Form(), turn, frames, drawn);
+                for (const TScreenshotRequest& shot : options.Screenshots)
+                    if (shot.Frame == frames)
+                        SaveScreenshot(game.Backend().HeadlessDisplay(), shot.File);
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
         };
         while (!game.Ended() && !limitReached()) {
             ++turn;
@@ -110,6 +120,8 @@ int Run(const TSimOptions& options)
                 random->EventsForTurn(turn, events);
             const auto start = std::chrono::steady_clock::now();
             const bool ran = game.Turn(events);
+            if (failure)
+                std::rethrow_exception(failure);
             if (ran && options.Bench)
                 frameNanos.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                          std::chrono::steady_clock::now() - start)
@@ -121,8 +133,11 @@ int Run(const TSimOptions& options)
         if (!ended || !options.Restart || limitReached())
             break;
     }
-    if (traceOut)
+    if (traceOut) {
         traceOut->flush();
+        if (!*traceOut)
+            throw std::runtime_error("cannot write the trace '" + options.TraceFile + "'");
+    }
     if (options.Bench)
         PrintBench(frameNanos);
     return 0;

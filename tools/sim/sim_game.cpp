@@ -37,8 +37,12 @@ TSimGame::TSimGame(const TSimGameSettings& settings)
     };
 
     THeadlessWindowSystem& windows = backend_->HeadlessWindows();
-    if (settings.ClientWidth != Window().ClientWidth() || settings.ClientHeight != Window().ClientHeight())
+    // Another client area is in place before the first showing, so that the display
+    // initializes at that size (FormCreate has already placed the ship in the designed one).
+    if (settings.ClientWidth != Window().ClientWidth() || settings.ClientHeight != Window().ClientHeight()) {
         windows.PushResize(Window(), settings.ClientWidth, settings.ClientHeight);
+        application_->ProcessMessages();
+    }
     windows.PushFocus(Window(), true);
     Form1->Show();
     application_->ProcessMessages();
