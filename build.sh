@@ -4,6 +4,7 @@
 #   ./build.sh play    build and start the game
 #   ./build.sh test    build and run every test
 #   ./build.sh bench   build and run the benchmarks
+#   ./build.sh package build the Debian package build-package/skirmish_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -71,8 +72,13 @@ bench)
     configure_and_build build -DCMAKE_BUILD_TYPE=Release
     ./build/bench/skirmish_bench "${@:2}"
     ;;
+package)
+    install_packages
+    configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DSKIRMISH_BUILD_TESTS=OFF -DSKIRMISH_BUILD_BENCH=OFF
+    (cd build-package && cpack -G DEB)
+    ;;
 *)
-    echo "usage: $0 play|test|bench" >&2
+    echo "usage: $0 play|test|bench|package" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 #include "game/form1_description.h"
 #include "game/game_classes.h"
 #include "platform/core/application.h"
+#include "platform/images/image_list.h"
 #include "platform/sdl/sdl_backend.h"
 
 int main()
@@ -17,6 +18,9 @@ int main()
         RegisterGameClasses();
         application->Initialize();
         application->CreateForm(Form1, Form1Description());
+        // The player's ship is the window's icon, its black left out as in the game.
+        const TPictureCollectionItem& ship = Form1->DXImageList1->Items().Find("joueur");
+        Form1->Window().SetIcon(ship.Picture(), ship.TransparentColor);
         application->Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skirmish: %s\n", error.what());

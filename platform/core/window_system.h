@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/colors.h"
 #include "platform/core/rect.h"
+
+class TDIB;
 
 enum class TFormBorderStyle { bsNone, bsSizeable };
 
@@ -84,6 +87,9 @@ public:
     virtual bool HasInputFocus() const = 0;
     virtual bool GetPlacement(TWindowPlacement& placement) const = 0;
     virtual void SetPlacement(const TWindowPlacement& placement) = 0;
+    // The picture the desktop shows for the window (task bar, switcher), with the pixels
+    // of `transparentColor` left out. Windows nobody sees ignore it.
+    virtual void SetIcon(const TDIB& /*picture*/, TColor /*transparentColor*/) {}
 };
 
 class TWindowSystem {

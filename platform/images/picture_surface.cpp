@@ -112,3 +112,5 @@ void CopyPictureOnto(const TDIB& picture, const TRect& area, TDirectDrawSurface&
     SDL_Rect to{0, 0, area.Width(), area.Height()};
     if (SDL_BlitSurface(source.get(), &from, target.Sdl(), &to) != 0) RaiseSdlError("Picture cannot be copied");
 }
+
+TSdlSurfacePtr PictureSdlSurface(const TDIB& picture) { return MakePictureSurface(picture); }

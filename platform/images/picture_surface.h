@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/rect.h"
+#include "platform/display/sdl_pixel_handles.h"
 
 class TDIB;
 class TDirectDrawSurface;
@@ -11,3 +12,8 @@ class TDirectDrawSurface;
 // the target's pixel format (the nearest palette entry at 8 bits). `area` must lie inside
 // the picture. Throws EDirectDrawSurfaceError when SDL cannot do it.
 void CopyPictureOnto(const TDIB& picture, const TRect& area, TDirectDrawSurface& target);
+
+// The picture as an SDL surface in its own format: indexed with the picture's colour table
+// at 8 bits, blue-green-red bytes at 24 bits. The picture must not be empty. Throws
+// EDirectDrawSurfaceError when SDL cannot make it.
+TSdlSurfacePtr PictureSdlSurface(const TDIB& picture);

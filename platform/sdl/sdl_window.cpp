@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "platform/core/exceptions.h"
+#include "platform/images/dib.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace {
 
@@ -191,6 +193,14 @@ void TSdlWindow::SetPlacement(const TWindowPlacement& placement)
         SDL_MaximizeWindow(window_);
     else if (placement.Minimized)
         SDL_MinimizeWindow(window_);
+}
+
+void TSdlWindow::SetIcon(const TDIB& picture, TColor transparentColor)
+{
+    if (picture.Empty())
+        return;
+    // SDL copies the pixels: the surface is not needed afterwards.
+    SDL_SetWindowIcon(window_, MakeWindowIcon(picture, transparentColor).get());
 }
 
 void TSdlWindow::WindowEvent(const SDL_WindowEvent& event)

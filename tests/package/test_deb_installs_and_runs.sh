@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack from this build, it depends on the runtime SDL2
+# library (not the -dev package), unpacks (dpkg -x) into a scratch root with everything
+# under /usr, its desktop entry is valid and names an icon it ships, and the unpacked
+# skirmish-sim runs ten frames.
+#   test_deb_installs_and_runs.sh <build-dir> <version>
+set -euo pipefail
+build=$1
+version=$2
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+for tool in cpack dpkg dpkg-deb desktop-file-validate; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+shopt -s nullglob
+debs=("$scratch"/out/*.deb)
+[[ ${#debs[@]} == 1 ]] || fail "cpack made ${#debs[@]} .deb files, expected 1"
+deb=${debs[0]}
+echo "package $(basename "$deb")"
+
+[[ "$(dpkg-deb -f "$deb" Package)" == skirmish ]] || fail "package name is not skirmish"
+[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "package version is not $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+grep -Eq '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "the package does not depend on libsdl2-2.0-0"
+grep -q -- '-dev' <<<"$depends" && fail "the package depends on a development package"
+
+# Everything lands under /usr.
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev '^\./(usr(/.*)?)?$' || true)
+[[ -z "$outside" ]] || fail "files outside /usr: $outside"
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+desktop="$root/usr/share/applications/skirmish.desktop"
+desktop-file-validate "$desktop" || fail "the packaged desktop entry is not valid"
+grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry is not in the arcade games"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+exec=$(sed -n 's/^Exec=//p' "$desktop")
+compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null || fail "no icon $icon in the package"
+[[ -x "$root/usr/bin/$exec" ]] || fail "the desktop entry starts $exec, which the package lacks"
+
+sim="$root/usr/bin/skirmish-sim"
+"$sim" --help | grep -q -- '--frames' || fail "skirmish-sim --help does not list --frames"
+[[ "$("$sim" --version)" == *"$version"* ]] || fail "skirmish-sim --version does not say $version"
+# The simulator needs no display; its trace ends with the frame it stopped at.
+"$sim" --frames 10 --trace "$scratch/trace.jsonl" 2>"$scratch/sim.err" ||
+    { cat "$scratch/sim.err" >&2; fail "skirmish-sim --frames 10 failed"; }
+last=$(tail -n1 "$scratch/trace.jsonl")
+[[ "$last" == '{"end":"limit","frame":10}' ]] || fail "the trace ends with '$last', expected ten frames run"
+echo PASS
