@@ -253,8 +253,10 @@ void TCustomDXDraw::ReleaseAll()
 {
     TState& s = *state_;
     s.initialized = false;
-    s.surface.reset();
+    // The device goes first: it may still show the frame surface (a screen that reads the
+    // frame in place keeps its last picture from it).
     s.device.reset();  // the screen surface, the palette, the full screen
+    s.surface.reset();
     s.fullScreen = false;
     s.display.modes_.clear();
     s.display.modesRead_ = false;

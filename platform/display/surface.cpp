@@ -85,6 +85,8 @@ void TDirectDrawSurface::SetSize(int width, int height)
     TSdlSurfacePtr fresh(MakeSdlSurface(width, height, format));
     if (colorKeyOn_ && SDL_SetColorKey(fresh.get(), SDL_TRUE, colorKey_) != 0)
         RaiseSdlError("Colour key cannot be set");
+    if (runLength_ && SDL_SetSurfaceRLE(fresh.get(), 1) != 0)
+        RaiseSdlError("Run-length copies cannot be set");
     SDL_FreeSurface(surface_);
     surface_ = fresh.release();
     format_ = format;
@@ -99,12 +101,14 @@ void TDirectDrawSurface::Swap(TDirectDrawSurface& other)
     std::swap(lost_, other.lost_);
     std::swap(colorKey_, other.colorKey_);
     std::swap(colorKeyOn_, other.colorKeyOn_);
+    std::swap(runLength_, other.runLength_);
 }
 
 void TDirectDrawSurface::Fill(uint32_t pixel)
 {
     if (lost_)
         return;
+    Unpack();
     // Clearing plain memory to 0 is a memset: SDL's fill streams past the cache, which
     // the copies of the same frame then pay for.
     if (pixel == 0 && !SDL_MUSTLOCK(surface_)) {
@@ -126,6 +130,7 @@ void TDirectDrawSurface::FillRect(const TRect& rect, uint32_t pixel)
 {
     if (lost_ || rect.Width() <= 0 || rect.Height() <= 0)
         return;
+    Unpack();
     SDL_Rect area{rect.Left, rect.Top, rect.Width(), rect.Height()};
     if (SDL_FillRect(surface_, &area, pixel) != 0)
         RaiseSdlError("Surface cannot be filled");
@@ -142,10 +147,36 @@ void TDirectDrawSurface::UseColorKey(bool enabled)
     colorKeyOn_ = enabled;
 }
 
+void TDirectDrawSurface::SetRunLengthCopies(bool on)
+{
+    if (on == runLength_)
+        return;
+    if (!on)
+        Unpack();
+    if (SDL_SetSurfaceRLE(surface_, on ? 1 : 0) != 0)
+        RaiseSdlError("Run-length copies cannot be set");
+    runLength_ = on;
+}
+
+void TDirectDrawSurface::Unpack()
+{
+    if ((surface_->flags & SDL_RLEACCEL) == 0)
+        return;
+    // SDL encodes only keyed surfaces: without the key, a lock gives the plain pixels
+    // back and the unlock keeps them. The next keyed copy turns the key on and encodes anew.
+    if (SDL_SetColorKey(surface_, SDL_FALSE, 0) != 0)
+        RaiseSdlError("Colour key cannot be set");
+    colorKeyOn_ = false;
+    if (SDL_LockSurface(surface_) != 0)
+        RaiseSdlError("Surface cannot be unpacked");
+    SDL_UnlockSurface(surface_);
+}
+
 void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, TDirectDrawSurface& source, bool transparent)
 {
     if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
         return;
+    Unpack();
     source.UseColorKey(transparent);
     SDL_Rect from{sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()};
     SDL_Rect to{x, y, sourceRect.Width(), sourceRect.Height()};
@@ -158,6 +189,7 @@ void TDirectDrawSurface::StretchDraw(const TRect& destRect, const TRect& sourceR
     if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0 || destRect.Width() <= 0
         || destRect.Height() <= 0)
         return;
+    Unpack();
     source.UseColorKey(false);
     SDL_Rect from{sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()};
     SDL_Rect to{destRect.Left, destRect.Top, destRect.Width(), destRect.Height()};
@@ -169,6 +201,9 @@ uint32_t TDirectDrawSurface::ColorKey() const { return colorKey_; }
 
 void TDirectDrawSurface::SetColorKey(uint32_t pixel)
 {
+    // Encoded runs were cut with the old key, and SDL keeps them when only the value changes.
+    if (pixel != colorKey_)
+        Unpack();
     colorKey_ = pixel;
     if (colorKeyOn_ && SDL_SetColorKey(surface_, SDL_TRUE, pixel) != 0)
         RaiseSdlError("Colour key cannot be set");
@@ -185,6 +220,7 @@ bool TDirectDrawSurface::Lock(const TRect& area, TLockedArea& locked)
         std::min(area.Bottom, Height())};
     if (lost_ || clipped.Width() <= 0 || clipped.Height() <= 0)
         return false;
+    Unpack();
     if (SDL_LockSurface(surface_) != 0)
         return false;
     ++lockCount_;

@@ -61,6 +61,13 @@ public:
     // Copies `sourceRect` of `source` scaled onto `destRect` (nearest pixel), clipped.
     void StretchDraw(const TRect& destRect, const TRect& sourceRect, TDirectDrawSurface& source);
 
+    // Keyed copies from this surface go through SDL's run-length encoding of the pixels
+    // that are not the key, made at the first keyed copy: a picture's black background
+    // is then skipped by whole runs instead of being tested pixel by pixel. Drawing onto
+    // the surface, locking it or changing its key unpacks it first.
+    void SetRunLengthCopies(bool on);
+    bool RunLengthCopies() const { return runLength_; }
+
     // The pixel value left out by transparent copies from this surface (0 until set).
     uint32_t ColorKey() const;
     void SetColorKey(uint32_t pixel);
@@ -83,6 +90,8 @@ public:
 
 private:
     void UseColorKey(bool enabled);
+    // Gives a run-length encoded surface its plain pixels back.
+    void Unpack();
 
     SDL_Surface* surface_ = nullptr;
     TPixelFormat format_;
@@ -90,4 +99,5 @@ private:
     int lockCount_ = 0;
     uint32_t colorKey_ = 0;
     bool colorKeyOn_ = false;
+    bool runLength_ = false;
 };

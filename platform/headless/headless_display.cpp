@@ -30,7 +30,10 @@ public:
     ~THeadlessDisplayDevice() override
     {
         // The last screen stays readable after the display let it go, like a monitor
-        // that keeps its picture.
+        // that keeps its picture. A frame shown in place is still alive here: the display
+        // lets its device go before its surfaces.
+        if (primary_ && shown_ && !primary_->IsLost())
+            CopyToScreen(*primary_, *shown_, primary_->ClientRect());
         if (primary_)
             system_.background_ = std::move(primary_);
         if (fullScreen_)
@@ -74,6 +77,8 @@ public:
 
     TDirectDrawSurface* PrimarySurface() const override { return primary_.get(); }
     bool FullScreen() const { return fullScreen_; }
+    // What the screen shows: the frame itself when it was shown in place, else the screen surface.
+    const TDirectDrawSurface* Shown() const { return shown_ ? shown_ : primary_.get(); }
 
     std::unique_ptr<TDirectDrawSurface> CreateSurface(int width, int height, bool systemMemory) override
     {
@@ -108,7 +113,14 @@ public:
         const TRect size = ScreenSize();
         if (size.Width() != primary_->Width() || size.Height() != primary_->Height())
             primary_->SetSize(size.Width(), size.Height());
-        CopyToScreen(*primary_, surface, target);
+        // A frame that covers the screen 1:1 in its format is shown in place, as a monitor
+        // that scans the frame out: no copy per frame. Anything else is copied.
+        if (FrameCoversScreen(*primary_, surface, target) && surface.Format().SdlFormat == primary_->Format().SdlFormat) {
+            shown_ = &surface;
+        } else {
+            shown_ = nullptr;
+            CopyToScreen(*primary_, surface, target);
+        }
         ++system_.Presents;
         system_.LastPresentWaitedVBlank = waitVBlank;
         system_.LastPresentTarget = target;
@@ -128,6 +140,7 @@ private:
     TDirectDrawDisplayMode mode_;
     TSdlPalettePtr palette_;
     std::unique_ptr<TDirectDrawSurface> primary_;
+    TDirectDrawSurface* shown_ = nullptr;  // the display's frame surface, not owned
 };
 
 THeadlessDisplaySystem::THeadlessDisplaySystem()
@@ -173,7 +186,7 @@ bool THeadlessDisplaySystem::LoseScreen()
 const TDirectDrawSurface* THeadlessDisplaySystem::Screen() const
 {
     if (live_ && live_->PrimarySurface())
-        return live_->PrimarySurface();
+        return live_->Shown();
     return background_.get();
 }
 

@@ -42,7 +42,9 @@ public:
 
     // ---- Reading back ----
     // The screen as last shown: the live device's screen surface, else the background
-    // last painted; null before either.
+    // last painted; null before either. A frame that covers the whole screen in its
+    // format is shown in place (no copy per frame), so drawing onto the display's Surface
+    // after a Flip shows here too until the next Flip; everything else is copied.
     const TDirectDrawSurface* Screen() const;
     // A copy of Screen() (null when there is none).
     std::unique_ptr<TDirectDrawSurface> Screenshot() const;

@@ -99,6 +99,9 @@ void TPictureCollectionItem::Restore(const TSurfaceMaker& maker)
     const uint32_t rgb = TransparentColor;
     surface->SetColorKey(surface->ColorMatch(static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
                                              static_cast<uint8_t>(rgb >> 16)));
+    // Pictures are drawn keyed every frame onto a surface of their own format: SDL's
+    // run-length copies skip the black background by runs and are pixel for pixel the same.
+    surface->SetRunLengthCopies(true);
 
     patterns_.reserve(static_cast<size_t>(columns * rows));
     for (int64_t y = 0; y < rows; ++y)

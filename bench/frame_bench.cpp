@@ -1,0 +1,191 @@
+// The whole game frame on the headless backend and each of its steps, in the 32-bit
+// window and the 8-bit full screen, at the start of a game and with three shots in
+// flight; and the floor: the same clear and keyed copies in a plain SDL loop.
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_game.h"
+#include "game/form1.h"
+#include "platform/display/dxdraw.h"
+#include "platform/display/surface.h"
+#include "platform/input/dxinput.h"
+#include "sprite/dx_sprite_engine.h"
+
+namespace {
+
+// The machine is shared: timed parts are measured in this thread's CPU time, which
+// other processes' load does not inflate the way it does the wall clock.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct TCase {
+    const char* Name;
+    TBenchPresentation Presentation;
+    TBenchScene Scene;
+};
+
+constexpr TCase kCases[] = {
+    {"Window32/Start", TBenchPresentation::Window32, TBenchScene::Start},
+    {"Window32/ThreeShots", TBenchPresentation::Window32, TBenchScene::ThreeShots},
+    {"FullScreen8/Start", TBenchPresentation::FullScreen8, TBenchScene::Start},
+    {"FullScreen8/ThreeShots", TBenchPresentation::FullScreen8, TBenchScene::ThreeShots},
+};
+
+// Each iteration puts the scene back (not timed) and then runs `timed` for as many frames
+// as the scene allows; the iteration's time is the mean of those frames.
+void RunFrames(benchmark::State& state, TBenchGame& game, const std::function<void()>& timed)
+{
+    constexpr int frames = TBenchGame::kFramesPerRestore;
+    for (auto _ : state) {
+        game.Restore();
+        const double start = ThreadSeconds();
+        for (int i = 0; i < frames; ++i)
+            timed();
+        state.SetIterationTime((ThreadSeconds() - start) / frames);
+    }
+    if (!game.SceneIntact())
+        state.SkipWithError("the scene changed while measuring (a sprite was hit, added or freed)");
+}
+
+// The game's frame, with the floor of the same scene timed in the same iterations.
+void FrameAndFloor(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    game.Restore();
+    TFloorFrame floor(game.Surface(), game.Blits(), true, TFloorFrame::TClear::Memset);
+    // Frames and floors take turns, so that both see the same state of the machine.
+    constexpr int frames = TBenchGame::kFramesPerRestore;
+    double frameTime = 0;
+    double floorTime = 0;
+    for (auto _ : state) {
+        game.Restore();
+        double frame = 0;
+        for (int i = 0; i < frames; ++i) {
+            const double start = ThreadSeconds();
+            game.Frame();
+            const double middle = ThreadSeconds();
+            floor.Frame();
+            benchmark::ClobberMemory();
+            frame += middle - start;
+            floorTime += ThreadSeconds() - middle;
+        }
+        frameTime += frame;
+        state.SetIterationTime(frame / frames);
+    }
+    if (!game.SceneIntact())
+        state.SkipWithError("the scene changed while measuring (a sprite was hit, added or freed)");
+    const double n = static_cast<double>(state.iterations()) * frames;
+    state.counters["frame_us"] = frameTime / n * 1e6;
+    state.counters["floor_us"] = floorTime / n * 1e6;
+    state.counters["ratio"] = frameTime / floorTime;
+    state.SetLabel(game.Label());
+}
+
+// The floor alone, in its fastest form and as SDL does it by default.
+void Floor(benchmark::State& state, TCase c, bool runLength, TFloorFrame::TClear clear)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    game.Restore();
+    TFloorFrame floor(game.Surface(), game.Blits(), runLength, clear);
+    for (auto _ : state) {
+        floor.Frame();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(game.Label());
+}
+
+// The steps of a frame one by one. Only Move changes the scene.
+void StepInput(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    for (auto _ : state)
+        game.Game().Form().DXInput1->Update();
+}
+
+void StepMove(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    TDXSpriteEngine& engine = *game.Game().Form().DXSpriteEngine1;
+    RunFrames(state, game, [&] { engine.Move(16); });
+}
+
+void StepFreeKilled(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    TDXSpriteEngine& engine = *game.Game().Form().DXSpriteEngine1;
+    for (auto _ : state)
+        engine.FreeKilled();
+}
+
+void StepFill(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    TDirectDrawSurface& surface = game.Surface();
+    for (auto _ : state) {
+        surface.Fill(0);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Draw onto a cleared surface, as in the frame (the clear is not timed), taking turns with
+// the floor's keyed copies of the same scene.
+void StepDraw(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    game.Restore();
+    TFloorFrame floor(game.Surface(), game.Blits(), true, TFloorFrame::TClear::Memset);
+    TDXSpriteEngine& engine = *game.Game().Form().DXSpriteEngine1;
+    TDirectDrawSurface& surface = game.Surface();
+    double drawTime = 0;
+    double blitTime = 0;
+    for (auto _ : state) {
+        surface.Fill(0);
+        const double start = ThreadSeconds();
+        engine.Draw();
+        const double drawn = ThreadSeconds() - start;
+        floor.Clear();
+        const double middle = ThreadSeconds();
+        floor.Blits();
+        blitTime += ThreadSeconds() - middle;
+        drawTime += drawn;
+        state.SetIterationTime(drawn);
+    }
+    state.counters["floor_blits_us"] = blitTime / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = drawTime / blitTime;
+}
+
+void StepFlip(benchmark::State& state, TCase c)
+{
+    TBenchGame game(c.Presentation, c.Scene);
+    TDXDraw& dxdraw = *game.Game().Form().DXDraw1;
+    for (auto _ : state)
+        dxdraw.Flip();
+}
+
+const bool registered = [] {
+    for (const TCase& c : kCases) {
+        const std::string name = c.Name;
+        benchmark::RegisterBenchmark(("Frame/" + name).c_str(), FrameAndFloor, c)->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor/RleMemset/" + name).c_str(), Floor, c, true, TFloorFrame::TClear::Memset)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor/PlainSdl/" + name).c_str(), Floor, c, false,
+            TFloorFrame::TClear::FillRect)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Step/InputUpdate/" + name).c_str(), StepInput, c);
+        benchmark::RegisterBenchmark(("Step/Move/" + name).c_str(), StepMove, c)->UseManualTime();
+        benchmark::RegisterBenchmark(("Step/FreeKilled/" + name).c_str(), StepFreeKilled, c);
+        benchmark::RegisterBenchmark(("Step/Fill/" + name).c_str(), StepFill, c)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Step/Draw/" + name).c_str(), StepDraw, c)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Step/Flip/" + name).c_str(), StepFlip, c)->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace
