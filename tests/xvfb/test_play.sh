@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Plays the real game for a moment: holds Right and Space, releases them, and checks on
+# a screenshot of the client area that the enemies (reddish) and the ship (grey, now
+# right of its starting place) are drawn; Escape then ends the game with status 0.
+#   test_play.sh <skirmish-binary>   (run by run-in-xvfb.sh)
+# With SKIRMISH_SCREENSHOT_OUT set, the screenshot taken while playing is copied there.
+set -uo pipefail
+binary=$1
+
+for tool in import convert; do
+    command -v "$tool" >/dev/null || { echo "test_play: $tool (imagemagick) is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pid=""
+fail() {
+    echo "FAIL: $*" >&2
+    xdotool keyup Right space 2>/dev/null
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+    exit 1
+}
+
+# Pixels of the picture $1 for which the -fx expression $2 holds.
+count() {
+    convert "$1" -fx "$2 ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Sum over the pixels for which $2 holds of their X as a fraction of the width.
+x_sum() {
+    convert "$1" -fx "$2 ? i / w : 0" -format '%[fx:mean*w*h]' info:
+}
+
+reddish='r > 0.3 && g < 0.1 && b < 0.3'
+greyish='r > 0.2 && r < 0.8 && abs(r - g) < 0.02 && abs(g - b) < 0.02'
+
+"$binary" &
+pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
+    [[ -n "$window" ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+done
+[[ -n "$window" ]] || fail "no visible window titled Form1"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# The game reads the keyboard state in every frame: hold the keys for a while.
+xdotool keydown Right space
+sleep 1.5
+import -window "$window" "$work/playing.png" || fail "no screenshot while playing"
+xdotool keyup Right space
+sleep 0.5
+import -window "$window" "$work/released.png" || fail "no screenshot after the release"
+kill -0 "$pid" 2>/dev/null || fail "the game ended while playing"
+
+size=$(convert "$work/released.png" -format '%w x %h' info:)
+red=$(count "$work/released.png" "$reddish")
+grey=$(count "$work/released.png" "$greyish")
+ship_x=$(awk -v sum="$(x_sum "$work/released.png" "$greyish")" -v n="$grey" 'BEGIN { printf "%.2f", n ? sum / n : 0 }')
+shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
+echo "screenshot $size: $red reddish (enemies), $grey grey (ship, centre at ${ship_x} of the width)," \
+     "$shots bluish while firing (shots)"
+[[ "$size" == "688 x 453" ]] || fail "the screenshot is $size, expected the 688 x 453 client area"
+# Fifty enemies have about 300 red pixels each; a few may have been shot down.
+((red > 5000)) || fail "only $red reddish pixels: the enemies are not drawn"
+# The ship has about 1900 grey pixels; an enemy has none.
+((grey > 1000)) || fail "only $grey grey pixels: the ship is not drawn"
+# It started centred (0.5) and moved right while Right was held.
+awk -v x="$ship_x" 'BEGIN { exit !(x > 0.6) }' || fail "the ship's centre is at $ship_x of the width: it did not move right"
+
+if [[ -n "${SKIRMISH_SCREENSHOT_OUT:-}" ]]; then
+    cp "$work/playing.png" "$SKIRMISH_SCREENSHOT_OUT"
+fi
+
+xdotool key Escape
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
+wait "$pid"
+status=$?
+rm -rf "$work"
+[[ $status == 0 ]] || fail "exit status $status"
+echo "PASS"
