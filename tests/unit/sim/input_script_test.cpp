@@ -83,6 +83,16 @@ TEST(InputScript, BadLinesNameTheirLine)
     }
 }
 
+TEST(InputScript, HatTakesHundredthsOfADegreeOrCentred)
+{
+    const auto events = ParseInputScript("1 hat 0\n2 hat 9000\n3 hat 31500\n4 hat -1\n5 hat 35999");
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[1].Value, 9000);
+    EXPECT_EQ(events[3].Value, -1);
+    for (const char* bad : {"1 hat 36000", "1 hat -2", "1 hat", "1 hat up"})
+        EXPECT_THROW(ParseInputScript(bad), EScriptError) << bad;
+}
+
 TEST(SimOptions, ReadsEveryOption)
 {
     const TSimOptions o = ParseSimOptions({"--turns", "100", "--frames", "7", "--input", "in.txt", "--trace", "-",
