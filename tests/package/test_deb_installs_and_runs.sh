@@ -12,18 +12,12 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-for tool in cpack dpkg dpkg-deb desktop-file-validate; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is not installed"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-shopt -s nullglob
-debs=("$scratch"/out/*.deb)
-[[ ${#debs[@]} == 1 ]] || fail "cpack made ${#debs[@]} .deb files, expected 1"
-deb=${debs[0]}
+deb=$("$(dirname "$0")/make_and_unpack_deb.sh" "$build" "$scratch")
+root="$scratch/root"
 echo "package $(basename "$deb")"
 
 [[ "$(dpkg-deb -f "$deb" Package)" == skirmish ]] || fail "package name is not skirmish"
@@ -37,8 +31,6 @@ grep -q -- '-dev' <<<"$depends" && fail "the package depends on a development pa
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -Ev '^\./(usr(/.*)?)?$' || true)
 [[ -z "$outside" ]] || fail "files outside /usr: $outside"
 
-root="$scratch/root"
-dpkg -x "$deb" "$root"
 desktop="$root/usr/share/applications/skirmish.desktop"
 desktop-file-validate "$desktop" || fail "the packaged desktop entry is not valid"
 grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry is not in the arcade games"
