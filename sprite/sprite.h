@@ -51,7 +51,7 @@ public:
     // HandleCollision for each hit; returns the number of hits. Not re-entrant per engine.
     int32_t CheckCollisions();
 
-    int32_t ChildCount() const;
+    int32_t ChildCount() const { return lists_ ? static_cast<int32_t>(lists_->Children.size()) : 0; }
     // Child at `index` in the order of adding. Throws ESpriteError "Index of the list
     // exceeds the range. (%d)" on a sprite without children, std::out_of_range for a bad
     // index into an existing list.
@@ -60,9 +60,10 @@ public:
     const std::vector<TSprite*>* Children() const;
     const std::vector<TSprite*>* DrawOrder() const;
 
-    // Position on the surface: the sum of X (Y) up to and including the root.
-    double AbsoluteX() const;
-    double AbsoluteY() const;
+    // Position on the surface: the sum of X (Y) up to and including the root. Inline:
+    // every walk asks for them for every sprite.
+    double AbsoluteX() const { return parent_ ? parent_->AbsoluteX() + X : X; }
+    double AbsoluteY() const { return parent_ ? parent_->AbsoluteY() + Y : Y; }
 
     // Assigns Z and keeps the parent's DrawOrder sorted; the sprite goes before every
     // sibling that already has that Z. The same Z changes nothing.

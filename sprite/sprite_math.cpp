@@ -4,17 +4,6 @@
 #include <cmath>
 #include <limits>
 
-int32_t TruncToInt32(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (x >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(x);
-}
-
 int64_t TruncToInt64(double x)
 {
     if (std::isnan(x))

@@ -5,8 +5,16 @@
 #include <cstdint>
 
 // x truncated toward zero, clamped to the 32-bit (64-bit) range; NaN gives 0. Positions
-// far off any surface thus stay far off instead of wrapping around.
-int32_t TruncToInt32(double x);
+// far off any surface thus stay far off instead of wrapping around. The 32-bit one is
+// inline: every walk takes it twice per sprite.
+inline int32_t TruncToInt32(double x)
+{
+    if (!(x > -2147483648.0))  // also NaN
+        return x != x ? 0 : INT32_MIN;
+    if (x >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(x);
+}
 int64_t TruncToInt64(double x);
 
 // a + b with two's-complement wrap-around, the way 32-bit pixel arithmetic behaves.

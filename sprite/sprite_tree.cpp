@@ -119,11 +119,6 @@ void TSprite::Kill()
     }
 }
 
-int32_t TSprite::ChildCount() const
-{
-    return lists_ ? static_cast<int32_t>(lists_->Children.size()) : 0;
-}
-
 TSprite* TSprite::GetChild(int32_t index) const
 {
     if (!lists_)

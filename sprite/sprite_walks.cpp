@@ -5,6 +5,17 @@
 #include "sprite/sprite_math.h"
 #include "sprite/walk_guard.h"
 
+namespace {
+
+// Both cache lines of a sprite object, ahead of its turn in a walk.
+inline void Prefetch(const TSprite* sprite)
+{
+    __builtin_prefetch(sprite);
+    __builtin_prefetch(reinterpret_cast<const char*>(sprite) + 64);
+}
+
+}  // namespace
+
 void TSprite::HandleCollision(TSprite&, bool&) {}
 
 void TSprite::DrawSelf() {}
@@ -18,16 +29,6 @@ void TSprite::GetBounds(TRect& bounds) const
     const int32_t left = TruncToInt32(AbsoluteX());
     const int32_t top = TruncToInt32(AbsoluteY());
     bounds = TRect{left, top, AddWrap(left, Width), AddWrap(top, Height)};
-}
-
-double TSprite::AbsoluteX() const
-{
-    return parent_ ? parent_->AbsoluteX() + X : X;
-}
-
-double TSprite::AbsoluteY() const
-{
-    return parent_ ? parent_->AbsoluteY() + Y : Y;
 }
 
 void TSprite::Move(int32_t step)
@@ -58,8 +59,14 @@ void TSprite::Draw()
         }
     }
     if (lists_) {
-        const size_t count = lists_->DrawOrder.size();
-        for (size_t i = 0; i < count; ++i)
-            lists_->DrawOrder[i]->Draw();
+        // The frame's clear has just pushed the sprites out of the nearer caches: ask for
+        // the next sibling while this one draws.
+        const std::vector<TSprite*>& order = lists_->DrawOrder;
+        const size_t count = order.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + 1 < count)
+                Prefetch(order[i + 1]);
+            order[i]->Draw();
+        }
     }
 }
