@@ -2,6 +2,7 @@
 #include "bench/bench_game.h"
 
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <stdexcept>
 
@@ -29,6 +30,34 @@ void Check(bool ok, const char* what)
 }
 
 }  // namespace
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void DrawAgainstFloor(benchmark::State& state, TSpriteEngine& engine, TDirectDrawSurface& surface)
+{
+    TFloorFrame floor(surface, BlitsOf(engine, surface), true, TFloorFrame::TClear::Memset);
+    double drawTime = 0;
+    double blitTime = 0;
+    for (auto _ : state) {
+        surface.Fill(0);
+        const double start = ThreadSeconds();
+        engine.Draw();
+        const double drawn = ThreadSeconds() - start;
+        floor.Clear();
+        const double middle = ThreadSeconds();
+        floor.Blits();
+        blitTime += ThreadSeconds() - middle;
+        drawTime += drawn;
+        state.SetIterationTime(drawn);
+    }
+    state.counters["floor_blits_us"] = blitTime / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = drawTime / blitTime;
+}
 
 TBenchGame::TBenchGame(TBenchPresentation presentation, TBenchScene scene)
 {
@@ -79,11 +108,11 @@ bool TBenchGame::SceneIntact() const
 
 TDirectDrawSurface& TBenchGame::Surface() const { return *game_->Form().DXDraw1->Surface(); }
 
-std::vector<TPlacedBlit> TBenchGame::Blits() const
+std::vector<TPlacedBlit> TBenchGame::Blits() const { return BlitsOf(EngineOf(*game_), Surface()); }
+
+std::vector<TPlacedBlit> BlitsOf(const TSpriteEngine& engine, const TDirectDrawSurface& surface)
 {
     std::vector<TPlacedBlit> blits;
-    const TSpriteEngine& engine = EngineOf(*game_);
-    const TDirectDrawSurface& surface = Surface();
     for (TSprite* sprite : *engine.DrawOrder()) {
         auto* image = dynamic_cast<TImageSprite*>(sprite);
         TRect bounds;

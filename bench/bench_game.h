@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <SDL_surface.h>
 
 #include "tools/sim/sim_game.h"
 
 class TSprite;
+class TSpriteEngine;
 class TDirectDrawSurface;
+
+// The machine is shared: timed parts are measured in this thread's CPU time, which other
+// processes' load does not inflate the way it does the wall clock.
+double ThreadSeconds();
 
 enum class TBenchPresentation { Window32, FullScreen8 };
 enum class TBenchScene { Start, ThreeShots };
@@ -92,6 +98,13 @@ private:
     std::vector<TCopy> copies_;
     TClear clear_;
 };
+
+// The copies the engine's next Draw makes onto `surface`, in drawing order.
+std::vector<TPlacedBlit> BlitsOf(const TSpriteEngine& engine, const TDirectDrawSurface& surface);
+
+// The engine's Draw onto a cleared `surface` (the clear not timed), taking turns with the
+// floor's keyed copies of the same scene; counters floor_blits_us and ratio (Draw / floor).
+void DrawAgainstFloor(benchmark::State& state, TSpriteEngine& engine, TDirectDrawSurface& surface);
 
 // A plain SDL surface holding a copy of `source`'s pixels, in its format and palette,
 // keyed with its ColorKey.

@@ -1,7 +1,6 @@
 // The whole game frame on the headless backend and each of its steps, in the 32-bit
 // window and the 8-bit full screen, at the start of a game and with three shots in
 // flight; and the floor: the same clear and keyed copies in a plain SDL loop.
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -15,15 +14,6 @@
 #include "sprite/dx_sprite_engine.h"
 
 namespace {
-
-// The machine is shared: timed parts are measured in this thread's CPU time, which
-// other processes' load does not inflate the way it does the wall clock.
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 struct TCase {
     const char* Name;
@@ -134,31 +124,11 @@ void StepFill(benchmark::State& state, TCase c)
     }
 }
 
-// Draw onto a cleared surface, as in the frame (the clear is not timed), taking turns with
-// the floor's keyed copies of the same scene.
 void StepDraw(benchmark::State& state, TCase c)
 {
     TBenchGame game(c.Presentation, c.Scene);
     game.Restore();
-    TFloorFrame floor(game.Surface(), game.Blits(), true, TFloorFrame::TClear::Memset);
-    TDXSpriteEngine& engine = *game.Game().Form().DXSpriteEngine1;
-    TDirectDrawSurface& surface = game.Surface();
-    double drawTime = 0;
-    double blitTime = 0;
-    for (auto _ : state) {
-        surface.Fill(0);
-        const double start = ThreadSeconds();
-        engine.Draw();
-        const double drawn = ThreadSeconds() - start;
-        floor.Clear();
-        const double middle = ThreadSeconds();
-        floor.Blits();
-        blitTime += ThreadSeconds() - middle;
-        drawTime += drawn;
-        state.SetIterationTime(drawn);
-    }
-    state.counters["floor_blits_us"] = blitTime / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["ratio"] = drawTime / blitTime;
+    DrawAgainstFloor(state, game.Game().Form().DXSpriteEngine1->Engine(), game.Surface());
 }
 
 void StepFlip(benchmark::State& state, TCase c)
