@@ -52,6 +52,18 @@ void TSprite::FreeChildren()
         delete lists_->Children.back();  // its destruction takes it off both lists
 }
 
+namespace {
+
+// Room for one more entry, growing by doubling: a game that keeps adding and freeing
+// shots soon stops allocating for its lists.
+void ReserveOneMore(std::vector<TSprite*>& list)
+{
+    if (list.size() == list.capacity())
+        list.reserve(std::max<size_t>(4, list.size() * 2));
+}
+
+}  // namespace
+
 void TSprite::AddChild(TSprite* child)
 {
     assert(sprite_walk::Counters.Draws == 0 && "a sprite was added during Draw");
@@ -63,8 +75,8 @@ void TSprite::AddChild(TSprite* child)
         fresh = std::make_unique<TChildLists>();
         lists = fresh.get();
     }
-    lists->Children.reserve(lists->Children.size() + 1);
-    lists->DrawOrder.reserve(lists->DrawOrder.size() + 1);
+    ReserveOneMore(lists->Children);
+    ReserveOneMore(lists->DrawOrder);
     if (fresh)
         lists_ = std::move(fresh);
     lists_->Children.push_back(child);
