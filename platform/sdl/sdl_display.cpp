@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -48,6 +49,28 @@ uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat)
             fallback = format;
     }
     return fallback;
+}
+
+// True when the renderer draws through OpenGL done on the processor (Mesa's llvmpipe and
+// its kin), as on a machine without a graphics card. Measured under Xvfb, the game's
+// window took 18 % of a core that way and a few percent through the window's own
+// framebuffer; with a real GPU, OpenGL stays.
+bool IsSoftwareOpenGl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0
+        || !SDL_GL_GetCurrentContext())
+        return false;
+    using TGetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name)
+        return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, software))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -286,6 +309,13 @@ SDL_Renderer* TSdlDisplaySystem::RendererFor(SDL_Window* window)
         return -1;
     }();
     TSdlRendererPtr renderer(SDL_CreateRenderer(window, driver, 0));
+    if (renderer && driver < 0 && IsSoftwareOpenGl(renderer.get())) {
+        // SDL's software renderer onto the window's framebuffer, which without the hint
+        // would itself go through a software OpenGL texture.
+        renderer.reset();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer)
         renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!renderer)
