@@ -171,6 +171,31 @@ TEST_F(FiringTest, AShotIsRemovedWhenItsYReachesZeroExactly)
     }
 }
 
+TEST_F(FiringTest, AShotReachingTheTopStillDestroysWhatItTouchesThere)
+{
+    Start();
+    TMechantSprite& enemy = Enemy(1, 1);
+    KeepOnly({&enemy});
+    ++PlayerShip->ShotCount;
+    auto* shot = new TShootSprite(&Engine());  // X 341
+    shot->Y = 12.8;                            // lands on 0 in its step
+    enemy.X = 300;                             // 304..341 after its step: not yet
+    enemy.Y = 0;
+    ASSERT_TRUE(Turn());
+    EXPECT_TRUE(Shots().empty());
+    EXPECT_EQ(EnemiesLeft, 50) << "an enemy that only touches the shot's edge stays";
+    ASSERT_EQ(Enemies().size(), 1u);
+
+    ++PlayerShip->ShotCount;
+    shot = new TShootSprite(&Engine());
+    shot->Y = 12.8;  // the enemy now stands at 308..345, over the shot's left pixels
+    ASSERT_TRUE(Turn());
+    EXPECT_TRUE(Shots().empty());
+    EXPECT_TRUE(Enemies().empty());
+    EXPECT_EQ(EnemiesLeft, 49);
+    EXPECT_EQ(PlayerShip->ShotCount, 0);
+}
+
 TEST_F(FiringTest, AShotOverTwoNeighbouringColumnsDestroysBoth)
 {
     // Fired at step 9, the shot (X 341..349) reaches row 5 in frame 30, when the block
