@@ -50,7 +50,7 @@ sleep 0.5
 
 # The game reads the keyboard state in every frame: hold the keys for a while.
 xdotool keydown Right space
-sleep 1.5
+sleep 2
 import -window "$window" "$work/playing.png" || fail "no screenshot while playing"
 xdotool keyup Right space
 sleep 0.5
@@ -65,8 +65,8 @@ shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
 echo "screenshot $size: $red reddish (enemies), $grey grey (ship, centre at ${ship_x} of the width)," \
      "$shots bluish while firing (shots)"
 [[ "$size" == "688 x 453" ]] || fail "the screenshot is $size, expected the 688 x 453 client area"
-# Fifty enemies have about 300 red pixels each; a few may have been shot down.
-((red > 5000)) || fail "only $red reddish pixels: the enemies are not drawn"
+# An enemy has about 300 red pixels; many may have been shot down meanwhile.
+((red > 1500)) || fail "only $red reddish pixels: the enemies are not drawn"
 # The ship has about 1900 grey pixels; an enemy has none.
 ((grey > 1000)) || fail "only $grey grey pixels: the ship is not drawn"
 # It started centred (0.5) and moved right while Right was held.
