@@ -8,6 +8,8 @@
 #include <SDL_error.h>
 #include <SDL_surface.h>
 
+#include <sys/mman.h>
+
 #include "platform/core/exceptions.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/sdl_pixel_handles.h"
@@ -25,6 +27,70 @@ namespace {
     throw EDirectDrawSurfaceError(Format("%s: %s", what, SDL_GetError()));
 }
 
+// Pixel buffers of this size and up (a screen, a frame) come straight from the kernel,
+// already zero, in huge pages where the system offers them: memory taken from malloc is
+// touched page by page, a fault for every 4 KB, which made up most of the start-up time.
+constexpr size_t kMappedFrom = 256 * 1024;
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+
+size_t MappedSize(size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
+
+// A zeroed mapping of MappedSize(size) bytes starting on a huge-page boundary; null on failure.
+void* MapPixels(size_t size)
+{
+    const size_t mapped = MappedSize(size);
+    void* raw = mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    auto* start = static_cast<char*>(raw);
+    char* aligned = start + (kHugePage - reinterpret_cast<uintptr_t>(start) % kHugePage) % kHugePage;
+    if (aligned > start)
+        munmap(start, static_cast<size_t>(aligned - start));
+    char* end = start + mapped + kHugePage;
+    if (end > aligned + mapped)
+        munmap(aligned + mapped, static_cast<size_t>(end - (aligned + mapped)));
+    // Only a hint: without huge pages the mapping works the same.
+    madvise(aligned, mapped, MADV_HUGEPAGE);
+    return aligned;
+}
+
+// An SDL surface whose pixels are either SDL's own or, marked by `userdata`, a mapping.
+SDL_Surface* CreatePixels(int width, int height, uint32_t format)
+{
+    const int bytesPerPixel = SDL_BYTESPERPIXEL(format);
+    const size_t pitch = (static_cast<size_t>(width) * bytesPerPixel + 3) & ~size_t{3};
+    const size_t size = pitch * static_cast<size_t>(height);
+    if (size >= kMappedFrom && pitch <= static_cast<size_t>(INT32_MAX)) {
+        if (void* pixels = MapPixels(size)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height,
+                SDL_BITSPERPIXEL(format), static_cast<int>(pitch), format);
+            if (surface) {
+                surface->userdata = pixels;
+                return surface;
+            }
+            munmap(pixels, MappedSize(size));
+            return nullptr;
+        }
+    }
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
+}
+
+void FreePixels(SDL_Surface* surface)
+{
+    if (!surface)
+        return;
+    void* mapped = surface->userdata;
+    const size_t size = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    SDL_FreeSurface(surface);
+    if (mapped)
+        munmap(mapped, MappedSize(size));
+}
+
+struct TPixelsDeleter {
+    void operator()(SDL_Surface* surface) const { FreePixels(surface); }
+};
+using TPixelsPtr = std::unique_ptr<SDL_Surface, TPixelsDeleter>;
+
 // Makes the SDL surface and settles `format` (SDL code, bit count, palette) from it.
 SDL_Surface* MakeSdlSurface(int width, int height, TPixelFormat& format)
 {
@@ -33,8 +99,7 @@ SDL_Surface* MakeSdlSurface(int width, int height, TPixelFormat& format)
     if (format.SdlFormat == SDL_PIXELFORMAT_UNKNOWN)
         RaiseCannotBeMade();
     format.BitCount = BitCountOfSdlFormat(format.SdlFormat);
-    TSdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1),
-        SDL_BITSPERPIXEL(format.SdlFormat), format.SdlFormat));
+    TPixelsPtr surface(CreatePixels(std::max(width, 1), std::max(height, 1), format.SdlFormat));
     if (!surface)
         RaiseCannotBeMade();
     if (SDL_ISPIXELFORMAT_INDEXED(format.SdlFormat)) {
@@ -69,7 +134,7 @@ TDirectDrawSurface::~TDirectDrawSurface()
 {
     while (lockCount_ > 0)
         Unlock();
-    SDL_FreeSurface(surface_);
+    FreePixels(surface_);
 }
 
 int TDirectDrawSurface::Width() const { return surface_->w; }
@@ -82,12 +147,12 @@ void TDirectDrawSurface::SetSize(int width, int height)
     if (lockCount_ > 0)
         throw EDirectDrawSurfaceError("A locked surface cannot change its size");
     TPixelFormat format = format_;
-    TSdlSurfacePtr fresh(MakeSdlSurface(width, height, format));
+    TPixelsPtr fresh(MakeSdlSurface(width, height, format));
     if (colorKeyOn_ && SDL_SetColorKey(fresh.get(), SDL_TRUE, colorKey_) != 0)
         RaiseSdlError("Colour key cannot be set");
     if (runLength_ && SDL_SetSurfaceRLE(fresh.get(), 1) != 0)
         RaiseSdlError("Run-length copies cannot be set");
-    SDL_FreeSurface(surface_);
+    FreePixels(surface_);
     surface_ = fresh.release();
     format_ = format;
 }
