@@ -69,8 +69,15 @@ test)
     ;;
 bench)
     install_packages
-    configure_and_build build -DCMAKE_BUILD_TYPE=Release
-    ./build/bench/skirmish_bench "${@:2}"
+    # Release in a build directory of its own, so that the test build is left as it is.
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
+    ./build-release/bench/skirmish_bench "${@:2}"
+    # Without arguments also the whole process's start-up and the CPU taken while playing.
+    if (($# <= 1)); then
+        hyperfine -N --warmup 5 --runs 50 './build-release/tools/sim/skirmish-sim --version' \
+            './build-release/tools/sim/skirmish-sim --turns 1'
+        tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh build-release/game/skirmish
+    fi
     ;;
 package)
     install_packages
