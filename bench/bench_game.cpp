@@ -163,11 +163,8 @@ TFloorFrame::TFloorFrame(const TDirectDrawSurface& like, const std::vector<TPlac
                          TClear clear)
     : clear_(clear)
 {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, like.Width(), like.Height(), SDL_BITSPERPIXEL(like.Format().SdlFormat),
-        like.Format().SdlFormat);
-    Check(target_ != nullptr, "floor target");
-    if (like.Format().Palette)
-        Check(SDL_SetSurfacePalette(target_, like.Format().Palette) == 0, "floor target palette");
+    holder_ = std::make_unique<TDirectDrawSurface>(like.Width(), like.Height(), like.Format());
+    target_ = holder_->Sdl();
     std::map<TDirectDrawSurface*, SDL_Surface*> copyOf;
     for (const TPlacedBlit& blit : blits) {
         SDL_Surface*& picture = copyOf[blit.Picture];
@@ -183,7 +180,6 @@ TFloorFrame::~TFloorFrame()
 {
     for (SDL_Surface* picture : pictures_)
         SDL_FreeSurface(picture);
-    SDL_FreeSurface(target_);
 }
 
 void TFloorFrame::Clear()

@@ -93,6 +93,9 @@ private:
         SDL_Rect Source;
         SDL_Rect Dest;
     };
+    // The target's memory is made the way the game's Surface is (large buffers in huge
+    // pages), so that the two differ only in what draws on them.
+    std::unique_ptr<TDirectDrawSurface> holder_;
     SDL_Surface* target_ = nullptr;
     std::vector<SDL_Surface*> pictures_;
     std::vector<TCopy> copies_;
