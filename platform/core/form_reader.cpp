@@ -78,6 +78,8 @@ void ApplySettings(TComponent& component, const TFormObject& object)
         bool known = false;
         try {
             known = component.SetProperty(property);
+        } catch (const ENestedSettingError&) {
+            throw;  // already names the nested setting's line
         } catch (const std::exception& error) {
             throw EReadError(Format("Line %d: %s", property.Line, error.what()));
         }

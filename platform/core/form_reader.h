@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/exceptions.h"
 #include "platform/core/form_value.h"
 
 class TComponent;
@@ -23,6 +24,14 @@ struct TFormObject {
     int Line = 0;
     std::vector<TFormProperty> Properties;
     std::vector<TFormObject> Children;
+};
+
+// A fault in a setting nested in a collection item (an image item's Picture.Data):
+// raised by the component for that setting, so that the error names the setting's own
+// line rather than the line of the collection that holds it.
+class ENestedSettingError : public EReadError {
+public:
+    ENestedSettingError(int line, const std::string& message) : EReadError(Format("Line %d: %s", line, message.c_str())) {}
 };
 
 // Parses a whole description; throws EReadError "Line %d: ..." at the first fault.

@@ -1,6 +1,7 @@
 // The image list component: its binding to the display, the display's notifications,
 // and its stored settings.
 #include "platform/core/exceptions.h"
+#include "platform/core/form_reader.h"
 #include "platform/core/property_values.h"
 #include "platform/images/image_list.h"
 
@@ -89,25 +90,39 @@ void TCustomDXImageList::ReadItem(const std::vector<TFormProperty>& settings)
 {
     TPictureCollectionItem& item = items_.Add();
     for (const TFormProperty& setting : settings) {
-        if (PropertyIs(setting, "Name"))
-            item.SetName(ReadString(setting));
-        else if (PropertyIs(setting, "PatternWidth"))
-            item.PatternWidth = ReadInteger(setting);
-        else if (PropertyIs(setting, "PatternHeight"))
-            item.PatternHeight = ReadInteger(setting);
-        else if (PropertyIs(setting, "SkipWidth"))
-            item.SkipWidth = ReadInteger(setting);
-        else if (PropertyIs(setting, "SkipHeight"))
-            item.SkipHeight = ReadInteger(setting);
-        else if (PropertyIs(setting, "SystemMemory"))
-            item.SystemMemory = ReadBoolean(setting);
-        else if (PropertyIs(setting, "Transparent"))
-            item.Transparent = ReadBoolean(setting);
-        else if (PropertyIs(setting, "TransparentColor"))
-            item.TransparentColor = ReadColor(setting);
-        else if (PropertyIs(setting, "Picture.Data"))
-            item.Picture().ReadPictureData(ReadBinary(setting));
-        else
-            throw EReadError(Format("Property %s of an image item does not exist", setting.Name.c_str()));
+        try {
+            ReadItemSetting(item, setting);
+        } catch (const std::exception& error) {
+            // While the form description is read, the error names the item setting's
+            // line (the reader alone would name the line of Items); set by hand, the
+            // component's own error passes unchanged.
+            if (!Loading())
+                throw;
+            throw ENestedSettingError(setting.Line, error.what());
+        }
     }
+}
+
+void TCustomDXImageList::ReadItemSetting(TPictureCollectionItem& item, const TFormProperty& setting)
+{
+    if (PropertyIs(setting, "Name"))
+        item.SetName(ReadString(setting));
+    else if (PropertyIs(setting, "PatternWidth"))
+        item.PatternWidth = ReadInteger(setting);
+    else if (PropertyIs(setting, "PatternHeight"))
+        item.PatternHeight = ReadInteger(setting);
+    else if (PropertyIs(setting, "SkipWidth"))
+        item.SkipWidth = ReadInteger(setting);
+    else if (PropertyIs(setting, "SkipHeight"))
+        item.SkipHeight = ReadInteger(setting);
+    else if (PropertyIs(setting, "SystemMemory"))
+        item.SystemMemory = ReadBoolean(setting);
+    else if (PropertyIs(setting, "Transparent"))
+        item.Transparent = ReadBoolean(setting);
+    else if (PropertyIs(setting, "TransparentColor"))
+        item.TransparentColor = ReadColor(setting);
+    else if (PropertyIs(setting, "Picture.Data"))
+        item.Picture().ReadPictureData(ReadBinary(setting));
+    else
+        throw EReadError(Format("Property %s of an image item does not exist", setting.Name.c_str()));
 }

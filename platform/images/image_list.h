@@ -159,6 +159,7 @@ public:
 
 private:
     void ReadItem(const std::vector<TFormProperty>& settings);
+    static void ReadItemSetting(TPictureCollectionItem& item, const TFormProperty& setting);
 
     TPictureCollection items_;
     TCustomDXDraw* dxDraw_ = nullptr;

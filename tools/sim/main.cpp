@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -76,7 +77,18 @@ int Run(const TSimOptions& options)
     if (traceOut)
         trace.emplace(*traceOut);
 
+    std::string description;
+    if (!options.FormFile.empty()) {
+        std::ifstream in(options.FormFile, std::ios::binary);
+        if (!in)
+            throw EUsageError("cannot read the form description '" + options.FormFile + "'");
+        description.assign(std::istreambuf_iterator<char>(in), {});
+        if (description.empty())
+            throw EUsageError("the form description '" + options.FormFile + "' is empty");
+    }
+
     TSimGameSettings settings;
+    settings.Description = description;
     settings.ClientWidth = options.ClientWidth;
     settings.ClientHeight = options.ClientHeight;
     settings.FullScreen = options.FullScreen;

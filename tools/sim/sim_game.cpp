@@ -21,7 +21,7 @@ TSimGame::TSimGame(const TSimGameSettings& settings)
     application_->Title = "skirmish-sim";
     RegisterGameClasses();
     application_->Initialize();
-    application_->CreateForm(Form1, Form1Description());
+    application_->CreateForm(Form1, settings.Description.empty() ? Form1Description() : settings.Description);
 
     // Count frames and note whether each was shown, after the game's own handler.
     TDXTimerEvent handler = Form1->DXTimer1->OnTimer;
@@ -44,6 +44,8 @@ TSimGame::TSimGame(const TSimGameSettings& settings)
         application_->ProcessMessages();
     }
     windows.PushFocus(Window(), true);
+    if (settings.BeforeShow)
+        settings.BeforeShow(*backend_);
     Form1->Show();
     application_->ProcessMessages();
     if (settings.FullScreen) {

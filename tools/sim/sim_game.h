@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "tools/sim/input_script.h"
@@ -19,6 +20,12 @@ struct TSimGameSettings {
     int ClientWidth = 688;
     int ClientHeight = 453;
     bool FullScreen = false;  // as if Alt+Enter were pressed before the first frame
+    // The main window's stored description; empty for the one built into the program.
+    std::string_view Description;
+    // Called once the form is made and before its window is first shown, so that a
+    // failure switch of the headless machine can already be set for the display's
+    // automatic initialization.
+    std::function<void(THeadlessBackend&)> BeforeShow;
 };
 
 class TSimGame {

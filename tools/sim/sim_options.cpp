@@ -27,6 +27,8 @@ const char* SimUsage()
            "  --random-input SEED random presses and releases of the game's keys\n"
            "  --trace FILE        JSON Lines trace, one object per frame ('-' for standard output)\n"
            "  --screenshot N:FILE the presented screen after frame N, as BMP (repeatable)\n"
+           "  --form FILE         read the main window's stored description from FILE\n"
+           "                      instead of the one built in (pictures as hex blocks)\n"
            "  --fullscreen        start in the 640x480 8-bit full-screen presentation\n"
            "  --client WxH        client area size (default 688x453)\n"
            "  --restart           start a new game whenever one ends (soak runs)\n"
@@ -50,6 +52,8 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& args)
             options.Frames = ParseNumber<int64_t>(arg, value(), 0);
         } else if (arg == "--input") {
             options.InputFile = value();
+        } else if (arg == "--form") {
+            options.FormFile = value();
         } else if (arg == "--random-input") {
             options.RandomSeed = ParseNumber<uint64_t>(arg, value(), 0);
         } else if (arg == "--trace") {

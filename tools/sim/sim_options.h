@@ -16,6 +16,7 @@ struct TSimOptions {
     std::optional<int64_t> Turns;        // --turns N: stop after N turns
     std::optional<int64_t> Frames;       // --frames N: stop after N frames have run
     std::string InputFile;               // --input FILE
+    std::string FormFile;                // --form FILE: another stored description of the main window
     std::optional<uint64_t> RandomSeed;  // --random-input SEED
     std::string TraceFile;               // --trace FILE ("-" for standard output)
     std::vector<TScreenshotRequest> Screenshots;  // --screenshot N:FILE, repeatable
