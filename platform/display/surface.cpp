@@ -49,8 +49,10 @@ void* MapPixels(size_t size)
     char* end = start + mapped + kHugePage;
     if (end > aligned + mapped)
         munmap(aligned + mapped, static_cast<size_t>(end - (aligned + mapped)));
+#ifdef MADV_HUGEPAGE
     // Only a hint: without huge pages the mapping works the same.
     madvise(aligned, mapped, MADV_HUGEPAGE);
+#endif
     return aligned;
 }
 
