@@ -36,16 +36,46 @@ fuzzer_available() {
     return $status
 }
 
-# A bounded run of each libFuzzer target on a scratch copy of its seed corpus (clang only);
-# anything it finds is kept under build-fuzz/ and fails the run.
-fuzz_briefly() {
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKIRMISH_FUZZ=ON >/dev/null
-    cmake --build build-fuzz --target dib_fuzzer -j "$jobs"
-    local scratch
-    scratch=$(mktemp -d)
-    cp tests/fuzz/corpus/dib/* "$scratch"/
-    ./build-fuzz/tests/fuzz/dib_fuzzer -max_total_time=60 -artifact_prefix=build-fuzz/ "$scratch"
-    rm -rf "$scratch"
+# Every sanitizer report is fatal, and leaks are looked for at every exit.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# The second build, build-asan/: address, undefined-behaviour and leak sanitizers over
+# everything, with asserts on (Debug at -O1). Where clang can link libFuzzer it is a
+# clang build that also carries the fuzzers' instrumentation, so the fuzz targets come
+# from the same build instead of a third one.
+sanitizer_build() {  # with-fuzzers: 1 or 0
+    local args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+        -DSKIRMISH_SANITIZE=ON -DSKIRMISH_BUILD_BENCH=OFF)
+    if [[ $1 == 1 ]]; then
+        CC=clang CXX=clang++ cmake -S . -B build-asan "${args[@]}" -DSKIRMISH_FUZZ=ON >/dev/null
+    else
+        cmake -S . -B build-asan "${args[@]}" >/dev/null
+    fi
+    cmake --build build-asan -j "$jobs"
+}
+
+# A bounded run of each libFuzzer target on a scratch copy of its seed corpus;
+# anything it finds is kept under build-asan/fuzz-findings/ and fails the run.
+fuzz_briefly() {  # seconds per target
+    mkdir -p build-asan/fuzz-findings
+    local name scratch log
+    for name in dib form script; do
+        scratch=$(mktemp -d)
+        log=build-asan/fuzz-findings/$name.log
+        cp tests/fuzz/corpus/$name/* "$scratch"/
+        local dict=()
+        [[ -f tests/fuzz/$name.dict ]] && dict=(-dict="tests/fuzz/$name.dict")
+        if ! ./build-asan/tests/fuzz/${name}_fuzzer -max_total_time="$1" -print_final_stats=1 "${dict[@]}" \
+            -artifact_prefix=build-asan/fuzz-findings/$name- "$scratch" >"$log" 2>&1; then
+            tail -n 60 "$log"
+            echo "fuzz target $name failed; the input is kept in build-asan/fuzz-findings/" >&2
+            rm -rf "$scratch"
+            return 1
+        fi
+        echo "fuzz $name: $(grep -E '^#[0-9]+.*DONE' "$log" | tail -n 1)"
+        rm -rf "$scratch"
+    done
 }
 
 configure_and_build() {  # build-dir, extra cmake args...
@@ -63,8 +93,15 @@ play)
 test)
     install_packages
     configure_and_build build
-    # The fuzz run goes first, so that the test runner's summary closes the output.
-    if fuzzer_available; then fuzz_briefly; else echo "clang with libFuzzer not found: fuzz run skipped"; fi
+    if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
+    sanitizer_build "$fuzzers"
+    # Everything else first, so that the plain build's test summary closes the output.
+    # The real-window (Xvfb) tests are left out of the sanitizer run: LeakSanitizer
+    # counts a buffer that D-Bus (loaded by SDL's X11 driver) keeps until exit, their
+    # real waits are timed for an unsanitized program, and the SDL window code they
+    # reach also runs sanitized in the unit tests on SDL's dummy driver.
+    if ((fuzzers)); then fuzz_briefly 60; fi
+    (cd build-asan && ctest --output-on-failure -j "$jobs" -LE xvfb)
     (cd build && ctest --output-on-failure -j "$jobs")
     ;;
 bench)
