@@ -126,7 +126,7 @@ std::vector<TPlacedBlit> BlitsOf(const TSpriteEngine& engine, const TDirectDrawS
         const int pattern = image->CurrentPattern();
         const TRect from = image->ImageItem->PatternRect(pattern);
         blits.push_back(TPlacedBlit{image->ImageItem->PatternSurface(pattern),
-            SDL_Rect{from.Left, from.Top, from.Width(), from.Height()}, place.Left, place.Top});
+                                    SDL_Rect{from.Left, from.Top, from.Width(), from.Height()}, place.Left, place.Top});
     }
     return blits;
 }
@@ -134,14 +134,14 @@ std::vector<TPlacedBlit> BlitsOf(const TSpriteEngine& engine, const TDirectDrawS
 std::string TBenchGame::Label() const
 {
     const TDirectDrawSurface& surface = Surface();
-    return std::to_string(surface.Width()) + "x" + std::to_string(surface.Height()) + "x"
-        + std::to_string(surface.BitCount()) + " sprites=" + std::to_string(EngineOf(*game_).SpriteCount());
+    return std::to_string(surface.Width()) + "x" + std::to_string(surface.Height()) + "x" +
+           std::to_string(surface.BitCount()) + " sprites=" + std::to_string(EngineOf(*game_).SpriteCount());
 }
 
 SDL_Surface* CopyOfPicture(TDirectDrawSurface& source, bool runLength)
 {
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, source.Width(), source.Height(),
-        SDL_BITSPERPIXEL(source.Format().SdlFormat), source.Format().SdlFormat);
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(
+        0, source.Width(), source.Height(), SDL_BITSPERPIXEL(source.Format().SdlFormat), source.Format().SdlFormat);
     Check(copy != nullptr, "floor picture");
     if (source.Format().Palette)
         Check(SDL_SetSurfacePalette(copy, source.Format().Palette) == 0, "floor palette");
@@ -150,7 +150,7 @@ SDL_Surface* CopyOfPicture(TDirectDrawSurface& source, bool runLength)
     const size_t rowBytes = static_cast<size_t>(copy->w) * copy->format->BytesPerPixel;
     for (int y = 0; y < copy->h; ++y)
         std::memcpy(static_cast<uint8_t*>(copy->pixels) + static_cast<ptrdiff_t>(y) * copy->pitch,
-            locked.Bits + static_cast<ptrdiff_t>(y) * locked.Pitch, rowBytes);
+                    locked.Bits + static_cast<ptrdiff_t>(y) * locked.Pitch, rowBytes);
     source.Unlock();
     Check(SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_NONE) == 0, "floor blend mode");
     Check(SDL_SetColorKey(copy, SDL_TRUE, source.ColorKey()) == 0, "floor colour key");

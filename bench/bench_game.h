@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
 #include <SDL_surface.h>
+#include <benchmark/benchmark.h>
 
 #include "tools/sim/sim_game.h"
 

@@ -142,17 +142,20 @@ void StepFlip(benchmark::State& state, TCase c)
 const bool registered = [] {
     for (const TCase& c : kCases) {
         const std::string name = c.Name;
-        benchmark::RegisterBenchmark(("Frame/" + name).c_str(), FrameAndFloor, c)->UseManualTime()
+        benchmark::RegisterBenchmark(("Frame/" + name).c_str(), FrameAndFloor, c)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Floor/RleMemset/" + name).c_str(), Floor, c, true, TFloorFrame::TClear::Memset)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Floor/PlainSdl/" + name).c_str(), Floor, c, false,
-            TFloorFrame::TClear::FillRect)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Floor/PlainSdl/" + name).c_str(), Floor, c, false, TFloorFrame::TClear::FillRect)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Step/InputUpdate/" + name).c_str(), StepInput, c);
         benchmark::RegisterBenchmark(("Step/Move/" + name).c_str(), StepMove, c)->UseManualTime();
         benchmark::RegisterBenchmark(("Step/FreeKilled/" + name).c_str(), StepFreeKilled, c);
         benchmark::RegisterBenchmark(("Step/Fill/" + name).c_str(), StepFill, c)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Step/Draw/" + name).c_str(), StepDraw, c)->UseManualTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Step/Draw/" + name).c_str(), StepDraw, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Step/Flip/" + name).c_str(), StepFlip, c)->Unit(benchmark::kMicrosecond);
     }
     return true;

@@ -88,10 +88,11 @@ void ScaleCollisions(benchmark::State& state)
         total += spent;
         state.SetIterationTime(spent);
     }
-    const double pairs = static_cast<double>(scene.Sources().size()) * (count - 1) * static_cast<double>(state.iterations());
+    const double pairs =
+        static_cast<double>(scene.Sources().size()) * (count - 1) * static_cast<double>(state.iterations());
     state.counters["ns_per_pair"] = total / pairs * 1e9;
-    state.counters["hits_per_walk"] =
-        static_cast<double>(hits) / static_cast<double>(scene.Sources().size()) / static_cast<double>(state.iterations());
+    state.counters["hits_per_walk"] = static_cast<double>(hits) / static_cast<double>(scene.Sources().size()) /
+                                      static_cast<double>(state.iterations());
 }
 
 void ScaleDraw(benchmark::State& state)
@@ -102,18 +103,26 @@ void ScaleDraw(benchmark::State& state)
 
 const bool registered = [] {
     for (const int count : {1000, 10000, 100000}) {
-        benchmark::RegisterBenchmark("Scale/Move/NoWalks", ScaleMove)->Args({count, 0})->UseManualTime()
+        benchmark::RegisterBenchmark("Scale/Move/NoWalks", ScaleMove)
+            ->Args({count, 0})
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        auto* collisions = benchmark::RegisterBenchmark("Scale/CollisionWalks", ScaleCollisions)->Arg(count)
-            ->UseManualTime()->Unit(benchmark::kMillisecond);
-        auto* move = benchmark::RegisterBenchmark("Scale/Move/WithWalks", ScaleMove)->Args({count, 1})
-            ->UseManualTime()->Unit(benchmark::kMillisecond);
+        auto* collisions = benchmark::RegisterBenchmark("Scale/CollisionWalks", ScaleCollisions)
+                               ->Arg(count)
+                               ->UseManualTime()
+                               ->Unit(benchmark::kMillisecond);
+        auto* move = benchmark::RegisterBenchmark("Scale/Move/WithWalks", ScaleMove)
+                         ->Args({count, 1})
+                         ->UseManualTime()
+                         ->Unit(benchmark::kMillisecond);
         if (count == 100000) {
             // Half a billion pairs a frame: a few frames say enough.
             collisions->Iterations(3);
             move->Iterations(3);
         }
-        benchmark::RegisterBenchmark("Scale/Draw", ScaleDraw)->Arg(count)->UseManualTime()
+        benchmark::RegisterBenchmark("Scale/Draw", ScaleDraw)
+            ->Arg(count)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

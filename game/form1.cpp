@@ -32,9 +32,11 @@ void BindField(TForm& form, TField*& field, const char* name)
 TForm1::TForm1(TComponent* owner) : TDXForm(owner)
 {
     AddMethod("FormCreate", TNotifyEvent([this](TComponent* sender) { FormCreate(sender); }));
-    AddMethod("FormKeyDown",
-              TKeyEvent([this](TComponent* sender, uint16_t& key, TShiftState shift) { FormKeyDown(sender, key, shift); }));
-    AddMethod("DXTimer1Timer", TDXTimerEvent([this](TComponent* sender, int lagCount) { DXTimer1Timer(sender, lagCount); }));
+    AddMethod("FormKeyDown", TKeyEvent([this](TComponent* sender, uint16_t& key, TShiftState shift) {
+                  FormKeyDown(sender, key, shift);
+              }));
+    AddMethod("DXTimer1Timer",
+              TDXTimerEvent([this](TComponent* sender, int lagCount) { DXTimer1Timer(sender, lagCount); }));
 }
 
 TForm1::~TForm1()

@@ -58,15 +58,9 @@ void TCustomDXSpriteEngine::Draw()
 void TCustomDXSpriteEngine::DisplayNotify(TCustomDXDraw& sender, DisplayNotification kind)
 {
     switch (kind) {
-    case DisplayNotification::DisplayDestroying:
-        SetDXDraw(nullptr);
-        break;
-    case DisplayNotification::DisplayInitialized:
-        engine_->AttachSurface(sender.Surface());
-        break;
-    case DisplayNotification::DisplayFinalized:
-        engine_->AttachSurface(nullptr);
-        break;
+    case DisplayNotification::DisplayDestroying: SetDXDraw(nullptr); break;
+    case DisplayNotification::DisplayInitialized: engine_->AttachSurface(sender.Surface()); break;
+    case DisplayNotification::DisplayFinalized: engine_->AttachSurface(nullptr); break;
     default:
         // A size change of the surface is reported only through the other kinds and
         // deliberately does not reach the engine.

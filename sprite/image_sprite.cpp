@@ -42,10 +42,7 @@ void TImageSprite::StepMove(int32_t step)
     }
 }
 
-int32_t TImageSprite::CurrentPattern() const
-{
-    return AddWrap(TruncToInt32(FramePos), FirstPattern);
-}
+int32_t TImageSprite::CurrentPattern() const { return AddWrap(TruncToInt32(FramePos), FirstPattern); }
 
 void TImageSprite::GetBounds(TRect& bounds) const
 {
@@ -91,12 +88,12 @@ bool TImageSprite::HitTest(TSprite& other)
     TRect theirs;
     GetImageRect(mine);
     image->GetImageRect(theirs);
-    return PixelOverlap(*ImageItem, CurrentPattern(), mine.Left, mine.Top, *image->ImageItem,
-                        image->CurrentPattern(), theirs.Left, theirs.Top);
+    return PixelOverlap(*ImageItem, CurrentPattern(), mine.Left, mine.Top, *image->ImageItem, image->CurrentPattern(),
+                        theirs.Left, theirs.Top);
 }
 
-bool PixelOverlap(const TPictureCollectionItem& itemA, int indexA, int xa, int ya,
-                  const TPictureCollectionItem& itemB, int indexB, int xb, int yb)
+bool PixelOverlap(const TPictureCollectionItem& itemA, int indexA, int xa, int ya, const TPictureCollectionItem& itemB,
+                  int indexB, int xb, int yb)
 {
     return PixelOverlap(TPlacedPattern{itemA.PatternSurface(indexA), itemA.PatternRect(indexA), xa, ya},
                         TPlacedPattern{itemB.PatternSurface(indexB), itemB.PatternRect(indexB), xb, yb});

@@ -43,8 +43,8 @@ struct TSpan {
 // The rule of RectsOverlap: at least one shared pixel, so an empty span overlaps nothing.
 bool SpansOverlap(const TSpan& a, const TSpan& b)
 {
-    return a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom &&
-           a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    return a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom && a.Left < b.Right &&
+           b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
 bool Inside(const TRect& area, const TDirectDrawSurface& surface)
@@ -162,15 +162,10 @@ bool PixelOverlap(const TPlacedPattern& a, const TPlacedPattern& b)
     const TScanSide sideA{bitsA, lockedA.Pitch, a.Surface->ColorKey()};
     const TScanSide sideB{bitsB, lockedB.Pitch, b.Surface->ColorKey()};
     switch (a.Surface->BitCount()) {
-    case 8:
-        return SharesOpaquePixel<1>(sideA, sideB, width, height);
-    case 16:
-        return SharesOpaquePixel<2>(sideA, sideB, width, height);
-    case 24:
-        return SharesOpaquePixel<3>(sideA, sideB, width, height);
-    case 32:
-        return SharesOpaquePixel<4>(sideA, sideB, width, height);
-    default:
-        return false;
+    case 8: return SharesOpaquePixel<1>(sideA, sideB, width, height);
+    case 16: return SharesOpaquePixel<2>(sideA, sideB, width, height);
+    case 24: return SharesOpaquePixel<3>(sideA, sideB, width, height);
+    case 32: return SharesOpaquePixel<4>(sideA, sideB, width, height);
+    default: return false;
     }
 }

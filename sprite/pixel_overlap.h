@@ -24,5 +24,5 @@ struct TPlacedPattern {
 bool PixelOverlap(const TPlacedPattern& a, const TPlacedPattern& b);
 
 // The same for pattern `indexA` of `itemA` at (xa, ya) and `indexB` of `itemB` at (xb, yb).
-bool PixelOverlap(const TPictureCollectionItem& itemA, int indexA, int xa, int ya,
-                  const TPictureCollectionItem& itemB, int indexB, int xb, int yb);
+bool PixelOverlap(const TPictureCollectionItem& itemA, int indexA, int xa, int ya, const TPictureCollectionItem& itemB,
+                  int indexB, int xb, int yb);

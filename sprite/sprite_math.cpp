@@ -17,10 +17,7 @@ int64_t TruncToInt64(double x)
     return static_cast<int64_t>(x);
 }
 
-int32_t PositiveModInt(int32_t a, int32_t m)
-{
-    return static_cast<int32_t>(PositiveModInt64(a, m));
-}
+int32_t PositiveModInt(int32_t a, int32_t m) { return static_cast<int32_t>(PositiveModInt64(a, m)); }
 
 int64_t PositiveModInt64(int64_t a, int64_t m)
 {
@@ -38,9 +35,8 @@ double PositiveModReal(double x, int32_t m)
         return x;
     const int64_t t = TruncToInt64(x);
     // The one quotient that does not fit: a clamped huge negative x divided by -1.
-    const int64_t q = (m == -1 && t == std::numeric_limits<int64_t>::min())
-                          ? std::numeric_limits<int64_t>::max()
-                          : t / m;
+    const int64_t q =
+        (m == -1 && t == std::numeric_limits<int64_t>::min()) ? std::numeric_limits<int64_t>::max() : t / m;
     double r = x - static_cast<double>(q) * m;
     if (r < 0)
         r += m;

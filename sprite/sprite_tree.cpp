@@ -140,12 +140,6 @@ TSprite* TSprite::GetChild(int32_t index) const
     return lists_->Children[static_cast<size_t>(index)];
 }
 
-const std::vector<TSprite*>* TSprite::Children() const
-{
-    return lists_ ? &lists_->Children : nullptr;
-}
+const std::vector<TSprite*>* TSprite::Children() const { return lists_ ? &lists_->Children : nullptr; }
 
-const std::vector<TSprite*>* TSprite::DrawOrder() const
-{
-    return lists_ ? &lists_->DrawOrder : nullptr;
-}
+const std::vector<TSprite*>* TSprite::DrawOrder() const { return lists_ ? &lists_->DrawOrder : nullptr; }

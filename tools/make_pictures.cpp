@@ -48,7 +48,8 @@ struct TPixelMap {
 TPixelMap ReadMap(const fs::path& file)
 {
     std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
+    if (!in)
+        throw std::runtime_error(file.string() + ": cannot be opened");
     TPixelMap map;
     std::string text;
     int line = 0;
@@ -56,31 +57,39 @@ TPixelMap ReadMap(const fs::path& file)
     while (std::getline(in, text)) {
         ++line;
         if (inRows) {
-            if (text.empty()) continue;
-            if (static_cast<int>(map.Rows.size()) == map.Height) Fail(file, line, "more rows than the height");
-            if (static_cast<int>(text.size()) != map.Width) Fail(file, line, "row is not as wide as the picture");
+            if (text.empty())
+                continue;
+            if (static_cast<int>(map.Rows.size()) == map.Height)
+                Fail(file, line, "more rows than the height");
+            if (static_cast<int>(text.size()) != map.Width)
+                Fail(file, line, "row is not as wide as the picture");
             for (char c : text)
-                if (!map.Colours.count(c)) Fail(file, line, std::string("character '") + c + "' is not in the legend");
+                if (!map.Colours.count(c))
+                    Fail(file, line, std::string("character '") + c + "' is not in the legend");
             map.Rows.push_back(text);
             continue;
         }
         std::istringstream words(text.substr(0, text.find('#')));
         std::string directive;
-        if (!(words >> directive)) continue;
+        if (!(words >> directive))
+            continue;
         if (directive == "name") {
             words >> map.Name;
         } else if (directive == "size") {
             words >> map.Width >> map.Height;
         } else if (directive == "bits") {
             words >> map.Bits;
-            if (map.Bits != 8 && map.Bits != 24) Fail(file, line, "bits must be 8 or 24");
+            if (map.Bits != 8 && map.Bits != 24)
+                Fail(file, line, "bits must be 8 or 24");
         } else if (directive == "colour") {
             std::string key;
             TColour colour;
             words >> key >> colour.Red >> colour.Green >> colour.Blue;
-            if (key.size() != 1 || map.Colours.count(key[0])) Fail(file, line, "legend needs one new character");
+            if (key.size() != 1 || map.Colours.count(key[0]))
+                Fail(file, line, "legend needs one new character");
             for (int v : {colour.Red, colour.Green, colour.Blue})
-                if (v < 0 || v > 255) Fail(file, line, "colour values are 0 to 255");
+                if (v < 0 || v > 255)
+                    Fail(file, line, "colour values are 0 to 255");
             map.Colours[key[0]] = colour;
             map.Legend.push_back(key[0]);
         } else if (directive == "rows") {
@@ -89,16 +98,21 @@ TPixelMap ReadMap(const fs::path& file)
         } else {
             Fail(file, line, "unknown directive " + directive);
         }
-        if (words.fail()) Fail(file, line, "missing value");
+        if (words.fail())
+            Fail(file, line, "missing value");
     }
     if (map.Name.empty() || map.Width <= 0 || map.Height <= 0 || map.Bits == 0)
         Fail(file, line, "name, size and bits are needed");
-    if (static_cast<int>(map.Rows.size()) != map.Height) Fail(file, line, "fewer rows than the height");
-    if (map.Bits == 8 && map.Legend.size() > 256) Fail(file, line, "more than 256 colours at 8 bits");
+    if (static_cast<int>(map.Rows.size()) != map.Height)
+        Fail(file, line, "fewer rows than the height");
+    if (map.Bits == 8 && map.Legend.size() > 256)
+        Fail(file, line, "more than 256 colours at 8 bits");
     // Black is the transparent background; a second black would vanish the same way.
     int blacks = 0;
-    for (char c : map.Legend) blacks += map.Colours[c].IsBlack();
-    if (blacks > 1) Fail(file, line, "black may stand for the background only");
+    for (char c : map.Legend)
+        blacks += map.Colours[c].IsBlack();
+    if (blacks > 1)
+        Fail(file, line, "black may stand for the background only");
     return map;
 }
 
@@ -131,14 +145,14 @@ std::vector<uint8_t> MakeBitmap(TPixelMap& map)
     Put32(out, 40);  // info header size
     Put32(out, static_cast<uint32_t>(map.Width));
     Put32(out, static_cast<uint32_t>(map.Height));  // positive: bottom row first
-    Put16(out, 1);   // planes
+    Put16(out, 1);                                  // planes
     Put16(out, static_cast<uint32_t>(map.Bits));
-    Put32(out, 0);   // no compression
+    Put32(out, 0);  // no compression
     Put32(out, imageSize);
-    Put32(out, 0);   // resolution
+    Put32(out, 0);  // resolution
     Put32(out, 0);
-    Put32(out, 0);   // colours used: 0 means all 256 at 8 bits
-    Put32(out, 0);   // important colours
+    Put32(out, 0);  // colours used: 0 means all 256 at 8 bits
+    Put32(out, 0);  // important colours
 
     std::map<char, uint8_t> index;
     if (map.Bits == 8) {
@@ -166,7 +180,8 @@ std::vector<uint8_t> MakeBitmap(TPixelMap& map)
                 out.push_back(static_cast<uint8_t>(colour.Red));
             }
         }
-        while (out.size() - start < rowSize) out.push_back(0);
+        while (out.size() - start < rowSize)
+            out.push_back(0);
     }
     return out;
 }
@@ -175,7 +190,8 @@ int OpaqueCount(TPixelMap& map)
 {
     int count = 0;
     for (const std::string& row : map.Rows)
-        for (char c : row) count += !map.Colours[c].IsBlack();
+        for (char c : row)
+            count += !map.Colours[c].IsBlack();
     return count;
 }
 
@@ -191,7 +207,8 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool check = !args.empty() && args[0] == "--check";
-    if (check) args.erase(args.begin());
+    if (check)
+        args.erase(args.begin());
     if (args.size() != 2) {
         std::cerr << "usage: make_pictures [--check] <maps dir> <assets dir>\n";
         return 2;
@@ -199,9 +216,11 @@ int main(int argc, char** argv)
     try {
         std::vector<fs::path> maps;
         for (const auto& entry : fs::directory_iterator(args[0]))
-            if (entry.path().extension() == ".txt") maps.push_back(entry.path());
+            if (entry.path().extension() == ".txt")
+                maps.push_back(entry.path());
         std::sort(maps.begin(), maps.end());
-        if (maps.empty()) throw std::runtime_error("no pixel maps in " + args[0]);
+        if (maps.empty())
+            throw std::runtime_error("no pixel maps in " + args[0]);
         int differing = 0;
         for (const fs::path& file : maps) {
             TPixelMap map = ReadMap(file);
@@ -214,7 +233,8 @@ int main(int argc, char** argv)
             } else {
                 std::ofstream out(target, std::ios::binary);
                 out.write(reinterpret_cast<const char*>(bitmap.data()), static_cast<std::streamsize>(bitmap.size()));
-                if (!out) throw std::runtime_error(target.string() + ": cannot be written");
+                if (!out)
+                    throw std::runtime_error(target.string() + ": cannot be written");
                 std::cout << target.string() << ": " << map.Width << " x " << map.Height << ", " << map.Bits
                           << " bits, " << OpaqueCount(map) << " opaque pixels, " << bitmap.size() << " bytes\n";
             }

@@ -95,17 +95,10 @@ int TApplication::DoIdle()
 void TApplication::Dispatch(const TPlatformEvent& event)
 {
     switch (event.Kind) {
-    case TPlatformEvent::TKind::Quit:
-        terminated_ = true;
-        return;
-    case TPlatformEvent::TKind::FocusGained:
-        SetActive(true);
-        break;
-    case TPlatformEvent::TKind::FocusLost:
-        SetActive(false);
-        break;
-    default:
-        break;
+    case TPlatformEvent::TKind::Quit: terminated_ = true; return;
+    case TPlatformEvent::TKind::FocusGained: SetActive(true); break;
+    case TPlatformEvent::TKind::FocusLost: SetActive(false); break;
+    default: break;
     }
     if (TForm* form = FormOfWindow(event.Window)) {
         try {
@@ -134,7 +127,8 @@ void TApplication::SetActive(bool active)
     active_ = active;
     const std::vector<TActivationListener*> listeners = activationListeners_;
     for (TActivationListener* listener : listeners)
-        if (std::find(activationListeners_.begin(), activationListeners_.end(), listener) != activationListeners_.end()) {
+        if (std::find(activationListeners_.begin(), activationListeners_.end(), listener) !=
+            activationListeners_.end()) {
             try {
                 listener->ApplicationActiveChanged(active);
             } catch (const std::exception& error) {

@@ -11,6 +11,7 @@ struct TColorName {
     TColor Value;
 };
 
+// clang-format off
 constexpr std::array<TColorName, 12> kNames = {{
     {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clNavy", 0x800000},
     {"clGray", 0x808080}, {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00},
@@ -18,6 +19,7 @@ constexpr std::array<TColorName, 12> kNames = {{
     {"clBtnFace", 0xF0F0F0},  // the face of a dialog in the light scheme
     {"clWindow", 0xFFFFFF},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -49,7 +49,7 @@ private:
 
     TComponent* owner_ = nullptr;
     std::string name_;
-    std::vector<TComponent*> components_;     // owned, in creation order
-    std::vector<TComponent*> freeNotifies_;   // both directions of FreeNotification links
+    std::vector<TComponent*> components_;    // owned, in creation order
+    std::vector<TComponent*> freeNotifies_;  // both directions of FreeNotification links
     bool loading_ = false;
 };

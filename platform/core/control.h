@@ -35,9 +35,9 @@ public:
     TForm* ParentForm() const;
 
     // Window events passed on by the form.
-    virtual void FormShowing() {}   // the form's window is about to be shown
-    virtual void FormClosing() {}   // the window system asks the form to close
-    virtual void Paint() {}         // the window needs repainting
+    virtual void FormShowing() {}  // the form's window is about to be shown
+    virtual void FormClosing() {}  // the window system asks the form to close
+    virtual void Paint() {}        // the window needs repainting
 
     bool SetProperty(const TFormProperty& property) override;
 

@@ -13,10 +13,10 @@ public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
-#define SKIRMISH_DECLARE_ERROR(Name, Base)                                   \
-    class Name : public Base {                                               \
-    public:                                                                  \
-        explicit Name(const std::string& message) : Base(message) {}         \
+#define SKIRMISH_DECLARE_ERROR(Name, Base)                           \
+    class Name : public Base {                                       \
+    public:                                                          \
+        explicit Name(const std::string& message) : Base(message) {} \
     }
 
 SKIRMISH_DECLARE_ERROR(EDXDrawError, Exception);

@@ -128,16 +128,13 @@ void TForm::HandleEvent(const TPlatformEvent& event)
                 NotifyControl(control, [](TControl* c) { c->FormClosing(); });
         Close();
         break;
-    case TPlatformEvent::TKind::Resized:
-        Realign();
-        break;
+    case TPlatformEvent::TKind::Resized: Realign(); break;
     case TPlatformEvent::TKind::Exposed:
         for (int i = 0; i < ComponentCount(); ++i)
             if (auto* control = dynamic_cast<TControl*>(Components(i)))
                 control->Paint();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -295,8 +295,9 @@ private:
                 break;
             if (!std::isxdigit(static_cast<unsigned char>(c)))
                 Fail(Format("Invalid character '%c' in binary value", c));
-            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                          : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+            const int digit = std::isdigit(static_cast<unsigned char>(c))
+                                  ? c - '0'
+                                  : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
             if (pending < 0)
                 pending = digit;
             else {

@@ -32,15 +32,14 @@ struct TCreated {
     TFormObject* Object;
 };
 
-void CreateComponents(TForm& form, TFormObject& parent, const TClassRegistry& registry,
-                      std::vector<TCreated>& created)
+void CreateComponents(TForm& form, TFormObject& parent, const TClassRegistry& registry, std::vector<TCreated>& created)
 {
     for (TFormObject& object : parent.Children) {
         const TComponentFactory* factory = registry.Find(object.ClassName);
         if (!factory)
             throw EReadError(Format("Line %d: Class %s not found", object.Line, object.ClassName.c_str()));
-        const bool duplicate = form.FindComponent(object.Name) != nullptr ||
-                               strcasecmp(form.Name().c_str(), object.Name.c_str()) == 0;
+        const bool duplicate =
+            form.FindComponent(object.Name) != nullptr || strcasecmp(form.Name().c_str(), object.Name.c_str()) == 0;
         if (duplicate)
             throw EReadError(Format("Line %d: A component named %s already exists", object.Line, object.Name.c_str()));
         TComponent* component = (*factory)(&form);

@@ -31,7 +31,9 @@ struct TFormObject {
 // line rather than the line of the collection that holds it.
 class ENestedSettingError : public EReadError {
 public:
-    ENestedSettingError(int line, const std::string& message) : EReadError(Format("Line %d: %s", line, message.c_str())) {}
+    ENestedSettingError(int line, const std::string& message) : EReadError(Format("Line %d: %s", line, message.c_str()))
+    {
+    }
 };
 
 // Parses a whole description; throws EReadError "Line %d: ..." at the first fault.

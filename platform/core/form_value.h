@@ -21,12 +21,12 @@ struct TFormValue {
     };
     TKind Kind = TKind::Integer;
     int64_t Integer = 0;
-    std::string Text;                       // String and Identifier (also the name of a Component)
-    std::vector<std::string> Elements;      // Set
-    std::vector<uint8_t> Bytes;             // Binary
+    std::string Text;                               // String and Identifier (also the name of a Component)
+    std::vector<std::string> Elements;              // Set
+    std::vector<uint8_t> Bytes;                     // Binary
     std::vector<std::vector<TFormProperty>> Items;  // Collection: one property list per item
-    TComponent* Reference = nullptr;        // Component
-    int Line = 0;                           // line of the description where the value starts
+    TComponent* Reference = nullptr;                // Component
+    int Line = 0;                                   // line of the description where the value starts
 };
 
 struct TFormProperty {

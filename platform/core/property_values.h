@@ -18,11 +18,11 @@ bool PropertyIs(const TFormProperty& property, std::string_view name);
 
 [[noreturn]] void InvalidPropertyValue(const TFormProperty& property);
 
-int32_t ReadInteger(const TFormProperty& property);        // 32-bit range
-bool ReadBoolean(const TFormProperty& property);           // True / False
-std::string ReadString(const TFormProperty& property);     // 'text'
-std::string ReadIdent(const TFormProperty& property);      // an identifier (or a resolved link's name)
+int32_t ReadInteger(const TFormProperty& property);                      // 32-bit range
+bool ReadBoolean(const TFormProperty& property);                         // True / False
+std::string ReadString(const TFormProperty& property);                   // 'text'
+std::string ReadIdent(const TFormProperty& property);                    // an identifier (or a resolved link's name)
 const std::vector<std::string>& ReadSet(const TFormProperty& property);  // [a, b]
 const std::vector<uint8_t>& ReadBinary(const TFormProperty& property);   // { hex }
-TComponent* ReadComponentRef(const TFormProperty& property);  // a link; nil gives null
-TColor ReadColor(const TFormProperty& property);           // clBtnFace or a number
+TComponent* ReadComponentRef(const TFormProperty& property);             // a link; nil gives null
+TColor ReadColor(const TFormProperty& property);                         // clBtnFace or a number

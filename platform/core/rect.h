@@ -25,6 +25,6 @@ inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height)
 // "overlap" it, and any rectangle around the origin overlap an empty (0, 0, 0, 0).)
 inline bool RectsOverlap(const TRect& a, const TRect& b)
 {
-    return a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom &&
-           a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    return a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom && a.Left < b.Right &&
+           b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }

@@ -50,8 +50,7 @@ void TDXTimer::ApplicationActiveChanged(bool) { UpdateRunning(); }
 
 void TDXTimer::UpdateRunning()
 {
-    const bool run = started_ && !Loading() && enabled_ && Application &&
-                     (!activeOnly_ || Application->Active());
+    const bool run = started_ && !Loading() && enabled_ && Application && (!activeOnly_ || Application->Active());
     if (run == running_)
         return;
     running_ = run;

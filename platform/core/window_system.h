@@ -53,10 +53,10 @@ struct TPlatformEvent {
         CloseRequest,  // the user asks to close the window (close box, Alt+F4)
         KeyDown,       // Key = virtual-key code; auto-repeat arrives as further KeyDowns
         KeyUp,
-        FocusGained,   // the window got the input focus: the application becomes active
-        FocusLost,     // the window lost it: the application becomes inactive
-        Resized,       // the client area is now Width x Height
-        Exposed,       // the window needs repainting
+        FocusGained,  // the window got the input focus: the application becomes active
+        FocusLost,    // the window lost it: the application becomes inactive
+        Resized,      // the client area is now Width x Height
+        Exposed,      // the window needs repainting
         Shown,
         Hidden,
     };

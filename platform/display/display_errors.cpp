@@ -5,9 +5,6 @@
 
 void RaiseDisplayLibraryNotLoaded(const char* library) { throw Exception(Format("%s not loaded", library)); }
 
-void RaiseDisplayCannotBeInitialized()
-{
-    throw EDirectDrawError(Format("%s cannot be initialized", "DirectDraw"));
-}
+void RaiseDisplayCannotBeInitialized() { throw EDirectDrawError(Format("%s cannot be initialized", "DirectDraw")); }
 
 void RaiseDisplayInterfaceTooOld() { throw EDirectDrawError("Necessary since DirectX 6"); }

@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
-bool IsValidBitCount(int bitCount)
-{
-    return bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
-}
+bool IsValidBitCount(int bitCount) { return bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32; }
 
 void SortDisplayModes(TDisplayModeList& modes)
 {
@@ -43,7 +40,7 @@ bool Acceptable(const TDisplayModeRequest& r, const TDirectDrawDisplayMode& m, b
 }  // namespace
 
 std::optional<TDirectDrawDisplayMode> FindDisplayMode(const TDisplayModeRequest& request,
-    const TDisplayModeList& sortedModes, bool sameRatio)
+                                                      const TDisplayModeList& sortedModes, bool sameRatio)
 {
     for (const TDirectDrawDisplayMode& mode : sortedModes) {
         if (mode.Height <= 0 || !Acceptable(request, mode, sameRatio))
@@ -59,9 +56,9 @@ std::optional<TDirectDrawDisplayMode> FindDisplayMode(const TDisplayModeRequest&
     return std::nullopt;
 }
 
-std::optional<TDirectDrawDisplayMode> ChooseDisplayMode(const TDisplayModeRequest& request,
-    const std::function<const TDisplayModeList&()>& modes,
-    const std::function<bool(const TDirectDrawDisplayMode&)>& trySet)
+std::optional<TDirectDrawDisplayMode>
+ChooseDisplayMode(const TDisplayModeRequest& request, const std::function<const TDisplayModeList&()>& modes,
+                  const std::function<bool(const TDirectDrawDisplayMode&)>& trySet)
 {
     if (request.Width <= 0 || request.Height <= 0 || !IsValidBitCount(request.BitCount))
         return std::nullopt;

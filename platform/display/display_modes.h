@@ -38,12 +38,12 @@ TDisplayModeList ModesAtEveryBitCount(const TDisplayModeList& sizes);
 // The first acceptable mode of the sorted list, with or without the ratio requirement,
 // its bits replaced by the requested ones when the list also has its size at those bits.
 std::optional<TDirectDrawDisplayMode> FindDisplayMode(const TDisplayModeRequest& request,
-    const TDisplayModeList& sortedModes, bool sameRatio);
+                                                      const TDisplayModeList& sortedModes, bool sameRatio);
 
 // The whole choice: the exact mode, then (with FixedRatio) the first mode of the same
 // ratio, then the first mode of any ratio, each handed to `trySet` until one is set.
 // `modes` is asked for the sorted list only when the exact mode was refused. Returns the
 // mode that was set, or nothing when the request is invalid or no mode could be set.
-std::optional<TDirectDrawDisplayMode> ChooseDisplayMode(const TDisplayModeRequest& request,
-    const std::function<const TDisplayModeList&()>& modes,
-    const std::function<bool(const TDirectDrawDisplayMode&)>& trySet);
+std::optional<TDirectDrawDisplayMode>
+ChooseDisplayMode(const TDisplayModeRequest& request, const std::function<const TDisplayModeList&()>& modes,
+                  const std::function<bool(const TDirectDrawDisplayMode&)>& trySet);

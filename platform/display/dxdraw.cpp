@@ -27,8 +27,8 @@ private:
 
 // The options that act at once while the display is initialized; the others wait for
 // the next Initialize.
-constexpr TDXDrawOption kLiveOptions[] = {
-    TDXDrawOption::doWaitVBlank, TDXDrawOption::doStretch, TDXDrawOption::doCenter, TDXDrawOption::doDither};
+constexpr TDXDrawOption kLiveOptions[] = {TDXDrawOption::doWaitVBlank, TDXDrawOption::doStretch,
+                                          TDXDrawOption::doCenter, TDXDrawOption::doDither};
 
 }  // namespace
 
@@ -151,7 +151,7 @@ void TCustomDXDraw::Initialize()
     s.initialized = true;
     // A listener may finalize the display while hearing of it; stop there if so.
     for (DisplayNotification kind : {DisplayNotification::SurfaceSizeSet, DisplayNotification::DisplayInitialized,
-             DisplayNotification::SurfaceInitialized}) {
+                                     DisplayNotification::SurfaceInitialized}) {
         Notify(kind);
         if (!s.initialized)
             return;
@@ -183,8 +183,7 @@ void TCustomDXDraw::SetFullScreenMode()
         request, [&]() -> const TDisplayModeList& { return d.DisplayModes(); },
         [&](const TDirectDrawDisplayMode& m) { return s.device->SetDisplayMode(m); });
     if (!mode)
-        throw EDXDrawError(
-            Format("Display mode cannot be changed (%dx%d %dbit)", d.width_, d.height_, d.bitCount_));
+        throw EDXDrawError(Format("Display mode cannot be changed (%dx%d %dbit)", d.width_, d.height_, d.bitCount_));
     d.width_ = mode->Width;
     d.height_ = mode->Height;
     d.bitCount_ = mode->BitCount;
@@ -422,10 +421,7 @@ TDirectDrawSurface* TCustomDXDraw::PrimarySurface() const
 
 int TCustomDXDraw::SurfaceWidth() const { return state_->surface ? state_->surface->Width() : state_->storedWidth; }
 
-int TCustomDXDraw::SurfaceHeight() const
-{
-    return state_->surface ? state_->surface->Height() : state_->storedHeight;
-}
+int TCustomDXDraw::SurfaceHeight() const { return state_->surface ? state_->surface->Height() : state_->storedHeight; }
 
 void TCustomDXDraw::SetSurfaceWidth(int width) { SurfaceSizeChanged(width, SurfaceHeight()); }
 void TCustomDXDraw::SetSurfaceHeight(int height) { SurfaceSizeChanged(SurfaceWidth(), height); }

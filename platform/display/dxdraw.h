@@ -27,11 +27,13 @@ enum class DisplayNotification {
     SurfaceSizeSet = 7,
 };
 
+// clang-format off
 enum class TDXDrawOption {
     doFullScreen, doNoWindowChange, doAllowReboot, doWaitVBlank, doAllowPalette256,
     doSystemMemory, doStretch, doCenter, doFlip, do3D, doHardware, doRetainedMode,
     doSelectDriver, doZBuffer, doRGB, doMono, doDither,
 };
+// clang-format on
 
 // The option's name as the stored form description writes it ("doWaitVBlank"); false
 // from the lookup when no option has that name (compared without regard to case).

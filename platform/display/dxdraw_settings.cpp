@@ -10,9 +10,9 @@
 namespace {
 
 constexpr const char* kOptionNames[] = {
-    "doFullScreen", "doNoWindowChange", "doAllowReboot", "doWaitVBlank", "doAllowPalette256",
-    "doSystemMemory", "doStretch", "doCenter", "doFlip", "do3D", "doHardware", "doRetainedMode",
-    "doSelectDriver", "doZBuffer", "doRGB", "doMono", "doDither",
+    "doFullScreen",   "doNoWindowChange", "doAllowReboot", "doWaitVBlank", "doAllowPalette256", "doSystemMemory",
+    "doStretch",      "doCenter",         "doFlip",        "do3D",         "doHardware",        "doRetainedMode",
+    "doSelectDriver", "doZBuffer",        "doRGB",         "doMono",       "doDither",
 };
 
 TDXDrawOptions ReadOptions(const TFormProperty& property)

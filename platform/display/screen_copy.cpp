@@ -11,8 +11,8 @@ bool FrameCoversScreen(const TDirectDrawSurface& screen, const TDirectDrawSurfac
 void CopyToScreen(TDirectDrawSurface& screen, TDirectDrawSurface& frame, const TRect& target)
 {
     const TRect screenRect = screen.ClientRect();
-    const bool covers = target.Left <= 0 && target.Top <= 0 && target.Right >= screenRect.Right
-        && target.Bottom >= screenRect.Bottom;
+    const bool covers =
+        target.Left <= 0 && target.Top <= 0 && target.Right >= screenRect.Right && target.Bottom >= screenRect.Bottom;
     if (!covers)
         screen.Fill(0);
     if (target.Width() == frame.Width() && target.Height() == frame.Height())

@@ -8,12 +8,12 @@
 namespace {
 
 constexpr SDL_Color kLowStatic[10] = {
-    {0, 0, 0, 255}, {128, 0, 0, 255}, {0, 128, 0, 255}, {128, 128, 0, 255}, {0, 0, 128, 255},
+    {0, 0, 0, 255},     {128, 0, 0, 255},   {0, 128, 0, 255},     {128, 128, 0, 255},   {0, 0, 128, 255},
     {128, 0, 128, 255}, {0, 128, 128, 255}, {192, 192, 192, 255}, {192, 220, 192, 255}, {166, 202, 240, 255},
 };
 constexpr SDL_Color kHighStatic[10] = {
-    {255, 251, 240, 255}, {160, 160, 164, 255}, {128, 128, 128, 255}, {255, 0, 0, 255}, {0, 255, 0, 255},
-    {255, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
+    {255, 251, 240, 255}, {160, 160, 164, 255}, {128, 128, 128, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},
+    {255, 255, 0, 255},   {0, 0, 255, 255},     {255, 0, 255, 255},   {0, 255, 255, 255}, {255, 255, 255, 255},
 };
 constexpr int kCubeLevel = 51;
 constexpr int kGreyOffsets[4] = {10, 20, 31, 41};
@@ -30,7 +30,7 @@ std::array<SDL_Color, 256> StandardPaletteColors()
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
                 colors[index++] = SDL_Color{static_cast<Uint8>(r * kCubeLevel), static_cast<Uint8>(g * kCubeLevel),
-                    static_cast<Uint8>(b * kCubeLevel), 255};
+                                            static_cast<Uint8>(b * kCubeLevel), 255};
     for (int gap = 0; gap < 5; ++gap)
         for (int offset : kGreyOffsets) {
             const auto v = static_cast<Uint8>(gap * kCubeLevel + offset);

@@ -17,10 +17,7 @@
 
 namespace {
 
-[[noreturn]] void RaiseCannotBeMade()
-{
-    throw EDirectDrawSurfaceError(Format("%s cannot be made", "Surface"));
-}
+[[noreturn]] void RaiseCannotBeMade() { throw EDirectDrawSurfaceError(Format("%s cannot be made", "Surface")); }
 
 [[noreturn]] void RaiseSdlError(const char* what)
 {
@@ -64,8 +61,8 @@ SDL_Surface* CreatePixels(int width, int height, uint32_t format)
     const size_t size = pitch * static_cast<size_t>(height);
     if (size >= kMappedFrom && pitch <= static_cast<size_t>(INT32_MAX)) {
         if (void* pixels = MapPixels(size)) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height,
-                SDL_BITSPERPIXEL(format), static_cast<int>(pitch), format);
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, SDL_BITSPERPIXEL(format),
+                                                                      static_cast<int>(pitch), format);
             if (surface) {
                 surface->userdata = pixels;
                 return surface;
@@ -253,8 +250,8 @@ void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, TDirectDraw
 
 void TDirectDrawSurface::StretchDraw(const TRect& destRect, const TRect& sourceRect, TDirectDrawSurface& source)
 {
-    if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0 || destRect.Width() <= 0
-        || destRect.Height() <= 0)
+    if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0 || destRect.Width() <= 0 ||
+        destRect.Height() <= 0)
         return;
     Unpack();
     source.UseColorKey(false);
@@ -284,15 +281,15 @@ uint32_t TDirectDrawSurface::ColorMatch(uint8_t red, uint8_t green, uint8_t blue
 bool TDirectDrawSurface::Lock(const TRect& area, TLockedArea& locked)
 {
     const TRect clipped{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, Width()),
-        std::min(area.Bottom, Height())};
+                        std::min(area.Bottom, Height())};
     if (lost_ || clipped.Width() <= 0 || clipped.Height() <= 0)
         return false;
     Unpack();
     if (SDL_LockSurface(surface_) != 0)
         return false;
     ++lockCount_;
-    locked.Bits = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(clipped.Top) * surface_->pitch
-        + static_cast<ptrdiff_t>(clipped.Left) * surface_->format->BytesPerPixel;
+    locked.Bits = static_cast<uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(clipped.Top) * surface_->pitch +
+                  static_cast<ptrdiff_t>(clipped.Left) * surface_->format->BytesPerPixel;
     locked.Pitch = surface_->pitch;
     locked.BitCount = format_.BitCount;
     return true;

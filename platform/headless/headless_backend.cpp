@@ -2,8 +2,7 @@
 #include "platform/headless/headless_backend.h"
 
 THeadlessBackend::THeadlessBackend()
-    : windows_(std::make_unique<THeadlessWindowSystem>()),
-      display_(CreateHeadlessDisplaySystem(*windows_)),
+    : windows_(std::make_unique<THeadlessWindowSystem>()), display_(CreateHeadlessDisplaySystem(*windows_)),
       input_(CreateHeadlessInputSystem(*windows_))
 {
 }

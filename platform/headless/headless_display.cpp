@@ -115,7 +115,8 @@ public:
             primary_->SetSize(size.Width(), size.Height());
         // A frame that covers the screen 1:1 in its format is shown in place, as a monitor
         // that scans the frame out: no copy per frame. Anything else is copied.
-        if (FrameCoversScreen(*primary_, surface, target) && surface.Format().SdlFormat == primary_->Format().SdlFormat) {
+        if (FrameCoversScreen(*primary_, surface, target) &&
+            surface.Format().SdlFormat == primary_->Format().SdlFormat) {
             shown_ = &surface;
         } else {
             shown_ = nullptr;
@@ -167,8 +168,8 @@ void THeadlessDisplaySystem::PaintBackground(TNativeWindow& window, uint32_t col
 {
     const int width = std::max(window.ClientWidth(), 1);
     const int height = std::max(window.ClientHeight(), 1);
-    if (!background_ || background_->Width() != width || background_->Height() != height
-        || background_->BitCount() != 32)
+    if (!background_ || background_->Width() != width || background_->Height() != height ||
+        background_->BitCount() != 32)
         background_ = std::make_unique<TDirectDrawSurface>(width, height, MakePixelFormat(32));
     background_->Fill(background_->ColorMatch(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
 }
@@ -204,7 +205,7 @@ std::unique_ptr<TDirectDrawSurface> THeadlessDisplaySystem::Screenshot() const
     const size_t rowBytes = static_cast<size_t>(from->w) * from->format->BytesPerPixel;
     for (int y = 0; y < from->h; ++y)
         std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch,
-            static_cast<const uint8_t*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch, rowBytes);
+                    static_cast<const uint8_t*>(from->pixels) + static_cast<ptrdiff_t>(y) * from->pitch, rowBytes);
     return copy;
 }
 

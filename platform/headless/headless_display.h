@@ -25,17 +25,17 @@ public:
     int DesktopBitCount = 32;  // windowed presentation's format: 8, 16, 24 or 32 bits
     int MonitorWidth = 1920;   // what a full-screen window covers
     int MonitorHeight = 1080;
-    TDisplayModeList Modes;    // the driver's modes; a few common sizes at every bit count
+    TDisplayModeList Modes;  // the driver's modes; a few common sizes at every bit count
 
     // ---- Failure switches ----
     enum class TDeviceFailure { None, LibraryNotLoaded, CannotInitialize, InterfaceTooOld };
     TDeviceFailure FailDevice = TDeviceFailure::None;  // CreateDevice raises the matching error
-    bool RefuseAllModes = false;     // every full-screen mode is refused
-    TDisplayModeList RefusedModes;   // these modes are refused
-    bool FailPrimarySurface = false; // the screen surface cannot be made
-    bool FailVideoMemory = false;    // off-screen surfaces cannot be had in video memory
-    bool FailSystemMemory = false;   // ... nor in system memory
-    bool FailRestore = false;        // a lost screen cannot be restored
+    bool RefuseAllModes = false;                       // every full-screen mode is refused
+    TDisplayModeList RefusedModes;                     // these modes are refused
+    bool FailPrimarySurface = false;                   // the screen surface cannot be made
+    bool FailVideoMemory = false;                      // off-screen surfaces cannot be had in video memory
+    bool FailSystemMemory = false;                     // ... nor in system memory
+    bool FailRestore = false;                          // a lost screen cannot be restored
     // Marks the screen surface of the live device lost, as when another program takes
     // the screen; false when no device is live.
     bool LoseScreen();
@@ -50,12 +50,12 @@ public:
     std::unique_ptr<TDirectDrawSurface> Screenshot() const;
     bool DeviceLive() const { return live_ != nullptr; }
     bool FullScreen() const;
-    int Presents = 0;                 // frames shown so far
+    int Presents = 0;  // frames shown so far
     bool LastPresentWaitedVBlank = false;
     TRect LastPresentTarget;
-    TDisplayModeList ModesTried;      // every SetDisplayMode, in order
-    int SurfacesMade = 0;             // off-screen surfaces made
-    int SystemMemorySurfaces = 0;     // ... of them in system memory
+    TDisplayModeList ModesTried;   // every SetDisplayMode, in order
+    int SurfacesMade = 0;          // off-screen surfaces made
+    int SystemMemorySurfaces = 0;  // ... of them in system memory
 
 private:
     friend class THeadlessDisplayDevice;

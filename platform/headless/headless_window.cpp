@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& system) : system_(system)
-{
-    system_.windows_.push_back(this);
-}
+THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& system) : system_(system) { system_.windows_.push_back(this); }
 
 THeadlessWindow::~THeadlessWindow() { std::erase(system_.windows_, this); }
 

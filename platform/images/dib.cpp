@@ -14,10 +14,7 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr uint32_t kNoCompression = 0;
 constexpr int64_t kMaxColorEntries = 256;
 
-[[noreturn]] void Invalid()
-{
-    throw EInvalidGraphic("DIB is invalid");
-}
+[[noreturn]] void Invalid() { throw EInvalidGraphic("DIB is invalid"); }
 
 uint16_t Read16(std::span<const uint8_t> data, size_t at)
 {
@@ -30,22 +27,21 @@ uint32_t Read32(std::span<const uint8_t> data, size_t at)
            (static_cast<uint32_t>(data[at + 2]) << 16) | (static_cast<uint32_t>(data[at + 3]) << 24);
 }
 
-int32_t ReadSigned32(std::span<const uint8_t> data, size_t at)
-{
-    return static_cast<int32_t>(Read32(data, at));
-}
+int32_t ReadSigned32(std::span<const uint8_t> data, size_t at) { return static_cast<int32_t>(Read32(data, at)); }
 
 }  // namespace
 
 const uint8_t* TDIB::ScanLine(int y) const
 {
-    if (y < 0 || y >= height_) return nullptr;
+    if (y < 0 || y >= height_)
+        return nullptr;
     return bits_.data() + static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(rowSize_);
 }
 
 TRGBQuad TDIB::PixelColor(int x, int y) const
 {
-    if (x < 0 || x >= width_ || y < 0 || y >= height_) return {};
+    if (x < 0 || x >= width_ || y < 0 || y >= height_)
+        return {};
     const uint8_t* row = ScanLine(y);
     if (bitCount_ == 24) {
         const uint8_t* p = row + static_cast<size_t>(x) * 3;
@@ -68,7 +64,8 @@ void TDIB::LoadFromData(std::span<const uint8_t> data)
         Clear();
         return;
     }
-    if (data.size() < kInfoHeaderSize || Read32(data, 0) != kInfoHeaderSize) Invalid();
+    if (data.size() < kInfoHeaderSize || Read32(data, 0) != kInfoHeaderSize)
+        Invalid();
 
     const int32_t width = ReadSigned32(data, 4);
     const int32_t storedHeight = ReadSigned32(data, 8);
@@ -79,28 +76,33 @@ void TDIB::LoadFromData(std::span<const uint8_t> data)
 
     // Run-length data and bit-field masks (compression 1, 2, 3) are not used by any picture
     // of ours; refusing them keeps the reader to the one layout it can check completely.
-    if (compression != kNoCompression || planes != 1) Invalid();
+    if (compression != kNoCompression || planes != 1)
+        Invalid();
     if (bitCount != 8 && bitCount != 24)
         throw EInvalidGraphicOperation(Format("Bitcount in invalid (%d)", static_cast<int>(bitCount)));
 
     // Negative height means top row first. INT32_MIN has no positive counterpart, so it is
     // caught by the dimension cap before it is ever negated.
     const int64_t height = storedHeight < 0 ? -static_cast<int64_t>(storedHeight) : storedHeight;
-    if (width <= 0 || width > MaxDimension || height == 0 || height > MaxDimension) Invalid();
+    if (width <= 0 || width > MaxDimension || height == 0 || height > MaxDimension)
+        Invalid();
 
     // All sizes in 64 bits: with both dimensions capped none of these can overflow.
     const int64_t rowSize = ((static_cast<int64_t>(width) * bitCount + 31) / 32) * 4;
     const int64_t pixelBytes = rowSize * height;
-    if (pixelBytes > MaxPixelBytes) Invalid();
+    if (pixelBytes > MaxPixelBytes)
+        Invalid();
 
     // Colour-table entries: 0 stands for all 2^bits at 8 bits and none above. A longer table
     // than 256 entries is skipped past, only its first 256 entries are kept.
     const int64_t entries = colorsUsed != 0 ? static_cast<int64_t>(colorsUsed) : (bitCount <= 8 ? 1 << bitCount : 0);
     const int64_t size = static_cast<int64_t>(data.size());
     const int64_t tableStart = kInfoHeaderSize;
-    if (entries * 4 > size - tableStart) Invalid();
+    if (entries * 4 > size - tableStart)
+        Invalid();
     const int64_t rowsStart = tableStart + entries * 4;
-    if (pixelBytes > size - rowsStart) Invalid();
+    if (pixelBytes > size - rowsStart)
+        Invalid();
 
     std::vector<TRGBQuad> table(static_cast<size_t>(std::min(entries, kMaxColorEntries)));
     for (size_t i = 0; i < table.size(); ++i) {
@@ -116,7 +118,8 @@ void TDIB::LoadFromData(std::span<const uint8_t> data)
         // Top row first in the block: keep it bottom row first like every other picture.
         const size_t row = static_cast<size_t>(rowSize);
         const size_t count = static_cast<size_t>(height);
-        for (size_t y = 0; y < count; ++y) std::memcpy(bits.data() + (count - 1 - y) * row, rows + y * row, row);
+        for (size_t y = 0; y < count; ++y)
+            std::memcpy(bits.data() + (count - 1 - y) * row, rows + y * row, row);
     }
 
     width_ = width;
@@ -135,8 +138,10 @@ void TDIB::ReadPictureData(std::span<const uint8_t> block)
         return;
     }
     const size_t nameLength = block[0];
-    if (block.size() < 1 + nameLength) Invalid();
+    if (block.size() < 1 + nameLength)
+        Invalid();
     const std::string className(reinterpret_cast<const char*>(block.data() + 1), nameLength);
-    if (className != "TDIB") throw EInvalidGraphic(Format("Picture class '%s' is not supported", className.c_str()));
+    if (className != "TDIB")
+        throw EInvalidGraphic(Format("Picture class '%s' is not supported", className.c_str()));
     LoadFromData(block.subspan(1 + nameLength));
 }

@@ -20,7 +20,8 @@ void TCustomDXImageList::SetDXDraw(TCustomDXDraw* display)
         TCustomDXDraw* previous = dxDraw_;
         previous->UnregisterNotify(this);
         // The display no longer tells us anything: nothing of it may stay in use.
-        if (items_.Initialized()) items_.FinalizeItems();
+        if (items_.Initialized())
+            items_.FinalizeItems();
         dxDraw_ = nullptr;
         RemoveFreeNotification(previous);
     }
@@ -39,17 +40,13 @@ void TCustomDXImageList::DisplayNotify(TCustomDXDraw& sender, DisplayNotificatio
             return sender.CreateSurface(width, height, systemMemory);
         });
         break;
-    case DisplayNotification::SurfaceRestored:
-        items_.RestoreItems();
-        break;
-    case DisplayNotification::DisplayFinalized:
-        items_.FinalizeItems();
-        break;
+    case DisplayNotification::SurfaceRestored: items_.RestoreItems(); break;
+    case DisplayNotification::DisplayFinalized: items_.FinalizeItems(); break;
     case DisplayNotification::DisplayDestroying:
-        if (&sender == dxDraw_) SetDXDraw(nullptr);
+        if (&sender == dxDraw_)
+            SetDXDraw(nullptr);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -59,7 +56,8 @@ void TCustomDXImageList::Notification(TComponent* component, TOperation operatio
     // The display is going away (its own part is already gone, so it is not called any
     // more): forget it and everything made on it.
     if (operation == TOperation::opRemove && component != nullptr && component == dxDraw_) {
-        if (items_.Initialized()) items_.FinalizeItems();
+        if (items_.Initialized())
+            items_.FinalizeItems();
         dxDraw_ = nullptr;
     }
 }
@@ -69,14 +67,17 @@ bool TCustomDXImageList::SetProperty(const TFormProperty& property)
     if (PropertyIs(property, "DXDraw")) {
         TComponent* link = ReadComponentRef(property);
         auto* display = dynamic_cast<TCustomDXDraw*>(link);
-        if (link && !display) InvalidPropertyValue(property);
+        if (link && !display)
+            InvalidPropertyValue(property);
         SetDXDraw(display);
         return true;
     }
     if (PropertyIs(property, "Items")) {
-        if (property.Value.Kind != TFormValue::TKind::Collection) InvalidPropertyValue(property);
+        if (property.Value.Kind != TFormValue::TKind::Collection)
+            InvalidPropertyValue(property);
         items_.Clear();
-        for (const std::vector<TFormProperty>& settings : property.Value.Items) ReadItem(settings);
+        for (const std::vector<TFormProperty>& settings : property.Value.Items)
+            ReadItem(settings);
         return true;
     }
     if (PropertyIs(property, "Left") || PropertyIs(property, "Top")) {

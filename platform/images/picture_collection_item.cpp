@@ -25,20 +25,24 @@ int TPictureCollectionItem::Height() const { return PatternHeight > 0 ? PatternH
 
 TRect TPictureCollectionItem::PatternRect(int index) const
 {
-    if (index < 0 || index >= PatternCount()) return TRect{};
+    if (index < 0 || index >= PatternCount())
+        return TRect{};
     return patterns_[static_cast<size_t>(index)].Rect;
 }
 
 TDirectDrawSurface* TPictureCollectionItem::PatternSurface(int index) const
 {
-    if (index < 0 || index >= PatternCount()) return nullptr;
+    if (index < 0 || index >= PatternCount())
+        return nullptr;
     return patterns_[static_cast<size_t>(index)].Surface;
 }
 
 void TPictureCollectionItem::DrawPattern(TDirectDrawSurface& dest, int x, int y, int index)
 {
-    if (!initialized_ || index < 0 || index >= PatternCount()) return;
-    if (x > dest.Width() || y > dest.Height()) return;
+    if (!initialized_ || index < 0 || index >= PatternCount())
+        return;
+    if (x > dest.Width() || y > dest.Height())
+        return;
     const TPattern& pattern = patterns_[static_cast<size_t>(index)];
     // The surface clips target and source together, so a pattern half off the edge shows
     // only its inside part.
@@ -70,15 +74,18 @@ std::unique_ptr<TDirectDrawSurface> TPictureCollectionItem::MakeSurface(const TS
     if (!surface && !SystemMemory && maker) {
         surface = maker(width, height, true);
         // Remembered, so that later restores go straight to system memory.
-        if (surface) SystemMemory = true;
+        if (surface)
+            SystemMemory = true;
     }
-    if (!surface) throw EDirectDrawSurfaceError(Format("%s cannot be made", "Surface"));
+    if (!surface)
+        throw EDirectDrawSurfaceError(Format("%s cannot be made", "Surface"));
     return surface;
 }
 
 void TPictureCollectionItem::Restore(const TSurfaceMaker& maker)
 {
-    if (!initialized_ || picture_.Empty()) return;
+    if (!initialized_ || picture_.Empty())
+        return;
     FreeSurfaces();
 
     // Patterns are cells of W x H with gaps of SkipWidth x SkipHeight, numbered row by row.
@@ -88,7 +95,8 @@ void TPictureCollectionItem::Restore(const TSurfaceMaker& maker)
     const int64_t cellHeight = height + std::max(SkipHeight, 0);
     const int64_t columns = (picture_.Width() + std::max(SkipWidth, 0)) / cellWidth;
     const int64_t rows = (picture_.Height() + std::max(SkipHeight, 0)) / cellHeight;
-    if (columns <= 0 || rows <= 0) return;
+    if (columns <= 0 || rows <= 0)
+        return;
 
     // One surface holds the whole picture; each pattern is a rectangle on it. For the
     // usual picture of one pattern that is exactly the pattern's surface.
@@ -106,8 +114,9 @@ void TPictureCollectionItem::Restore(const TSurfaceMaker& maker)
     patterns_.reserve(static_cast<size_t>(columns * rows));
     for (int64_t y = 0; y < rows; ++y)
         for (int64_t x = 0; x < columns; ++x)
-            patterns_.push_back(TPattern{Bounds(static_cast<int32_t>(x * cellWidth), static_cast<int32_t>(y * cellHeight),
-                                                static_cast<int32_t>(width), static_cast<int32_t>(height)),
-                                         surface.get()});
+            patterns_.push_back(
+                TPattern{Bounds(static_cast<int32_t>(x * cellWidth), static_cast<int32_t>(y * cellHeight),
+                                static_cast<int32_t>(width), static_cast<int32_t>(height)),
+                         surface.get()});
     surfaces_.push_back(std::move(surface));
 }

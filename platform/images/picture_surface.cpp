@@ -26,9 +26,11 @@ namespace {
 TSdlSurfacePtr MakeIndexedSurface(int width, int height, const std::vector<SDL_Color>& colors)
 {
     TSdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8));
-    if (!surface) RaiseSdlError("Picture surface cannot be made");
+    if (!surface)
+        RaiseSdlError("Picture surface cannot be made");
     std::array<SDL_Color, 256> palette{};
-    for (SDL_Color& c : palette) c.a = SDL_ALPHA_OPAQUE;
+    for (SDL_Color& c : palette)
+        c.a = SDL_ALPHA_OPAQUE;
     std::copy(colors.begin(), colors.begin() + static_cast<ptrdiff_t>(std::min<size_t>(colors.size(), 256)),
               palette.begin());
     if (SDL_SetPaletteColors(surface->format->palette, palette.data(), 0, 256) != 0)
@@ -40,9 +42,11 @@ TSdlSurfacePtr MakeIndexedSurface(int width, int height, const std::vector<SDL_C
 template <class TRowSource>
 void FillRows(SDL_Surface* surface, int height, size_t rowBytes, TRowSource row)
 {
-    if (SDL_LockSurface(surface) != 0) RaiseSdlError("Picture surface cannot be locked");
+    if (SDL_LockSurface(surface) != 0)
+        RaiseSdlError("Picture surface cannot be locked");
     auto* bits = static_cast<uint8_t*>(surface->pixels);
-    for (int y = 0; y < height; ++y) row(y, bits + static_cast<ptrdiff_t>(y) * surface->pitch, rowBytes);
+    for (int y = 0; y < height; ++y)
+        row(y, bits + static_cast<ptrdiff_t>(y) * surface->pitch, rowBytes);
     SDL_UnlockSurface(surface);
 }
 
@@ -59,7 +63,8 @@ TSdlSurfacePtr MakePictureSurface(const TDIB& picture)
         surface = MakeIndexedSurface(picture.Width(), picture.Height(), colors);
     } else {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 24, SDL_PIXELFORMAT_BGR24));
-        if (!surface) RaiseSdlError("Picture surface cannot be made");
+        if (!surface)
+            RaiseSdlError("Picture surface cannot be made");
     }
     FillRows(surface.get(), picture.Height(), static_cast<size_t>(picture.Width()) * (indexed ? 1 : 3),
              [&](int y, uint8_t* to, size_t bytes) { std::memcpy(to, picture.ScanLine(y), bytes); });
@@ -81,7 +86,8 @@ TSdlSurfacePtr MakeIndexedPictureSurface(const TDIB& picture)
             const uint32_t key = uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
             auto found = indexOf.find(key);
             if (found == indexOf.end()) {
-                if (colors.size() == 256) return nullptr;
+                if (colors.size() == 256)
+                    return nullptr;
                 found = indexOf.emplace(key, static_cast<uint8_t>(colors.size())).first;
                 colors.push_back(SDL_Color{c.Red, c.Green, c.Blue, SDL_ALPHA_OPAQUE});
             }
@@ -89,9 +95,10 @@ TSdlSurfacePtr MakeIndexedPictureSurface(const TDIB& picture)
                 found->second;
         }
     TSdlSurfacePtr surface = MakeIndexedSurface(picture.Width(), picture.Height(), colors);
-    FillRows(surface.get(), picture.Height(), static_cast<size_t>(picture.Width()), [&](int y, uint8_t* to, size_t bytes) {
-        std::memcpy(to, indices.data() + static_cast<size_t>(y) * bytes, bytes);
-    });
+    FillRows(surface.get(), picture.Height(), static_cast<size_t>(picture.Width()),
+             [&](int y, uint8_t* to, size_t bytes) {
+                 std::memcpy(to, indices.data() + static_cast<size_t>(y) * bytes, bytes);
+             });
     return surface;
 }
 
@@ -99,18 +106,21 @@ TSdlSurfacePtr MakeIndexedPictureSurface(const TDIB& picture)
 
 void CopyPictureOnto(const TDIB& picture, const TRect& area, TDirectDrawSurface& target)
 {
-    if (picture.Empty() || area.Width() <= 0 || area.Height() <= 0) return;
+    if (picture.Empty() || area.Width() <= 0 || area.Height() <= 0)
+        return;
     TSdlSurfacePtr source;
     if (picture.BitCount() != 8 && SDL_ISPIXELFORMAT_INDEXED(target.Sdl()->format->format))
         source = MakeIndexedPictureSurface(picture);
-    if (!source) source = MakePictureSurface(picture);
+    if (!source)
+        source = MakePictureSurface(picture);
     if (SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE) != 0)
         RaiseSdlError("Picture surface cannot be set up");
     // SDL converts while copying: an indexed picture onto an indexed target goes through
     // a table of the nearest target entry for each picture entry.
     SDL_Rect from{area.Left, area.Top, area.Width(), area.Height()};
     SDL_Rect to{0, 0, area.Width(), area.Height()};
-    if (SDL_BlitSurface(source.get(), &from, target.Sdl(), &to) != 0) RaiseSdlError("Picture cannot be copied");
+    if (SDL_BlitSurface(source.get(), &from, target.Sdl(), &to) != 0)
+        RaiseSdlError("Picture cannot be copied");
 }
 
 TSdlSurfacePtr PictureSdlSurface(const TDIB& picture) { return MakePictureSurface(picture); }

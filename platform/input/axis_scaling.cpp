@@ -33,6 +33,6 @@ int32_t ScaleJoystickAxis(int32_t position, int32_t low, int32_t high, int32_t d
         return 0;
     const int64_t beyond = offset > 0 ? offset - dead : offset + dead;
     const int64_t value = DivideRounded(beyond * range, span);
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

@@ -7,8 +7,7 @@
 #include "platform/core/window_system.h"
 
 TCustomDXInput::TCustomDXInput(TComponent* owner)
-    : TComponent(owner), joystick_(*this), keyboard_(*this), mouse_(*this),
-      devices_{&joystick_, &keyboard_, &mouse_}
+    : TComponent(owner), joystick_(*this), keyboard_(*this), mouse_(*this), devices_{&joystick_, &keyboard_, &mouse_}
 {
     form_ = OwnerForm(owner);
     if (!form_)

@@ -43,10 +43,7 @@ void TCustomInput::Update()
 
 TKeyboard::TKeyboard(TCustomDXInput& dxInput) : TCustomInput(dxInput, true, true), assigns_(DefaultKeyAssigns()) {}
 
-void TKeyboard::Initialize()
-{
-    opened_ = Enabled();
-}
+void TKeyboard::Initialize() { opened_ = Enabled(); }
 
 void TKeyboard::ClearSnapshot() { keys_.fill(false); }
 

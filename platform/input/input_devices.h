@@ -107,7 +107,10 @@ public:
     int Y() const { return y_; }
     int Z() const { return z_; }
     int Hat() const { return hat_; }
-    bool ButtonDown(int button) const { return button >= 1 && button <= JoystickButtonCount && (buttons_ >> (button - 1)) & 1; }
+    bool ButtonDown(int button) const
+    {
+        return button >= 1 && button <= JoystickButtonCount && (buttons_ >> (button - 1)) & 1;
+    }
 
     void Initialize() override;
     void Finalize() override;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+// clang-format off
 enum TDXInputState : uint8_t {
     StateUp, StateDown, StateLeft, StateRight,
     StateButton1, StateButton2, StateButton3, StateButton4,
@@ -17,6 +18,7 @@ enum TDXInputState : uint8_t {
     StateButton25, StateButton26, StateButton27, StateButton28,
     StateButton29, StateButton30, StateButton31, StateButton32,
 };
+// clang-format on
 
 constexpr int InputStateCount = 36;
 
@@ -54,8 +56,16 @@ public:
     constexpr InputStates operator+(InputStates other) const { return FromMask(bits_ | other.bits_); }
     constexpr InputStates operator-(InputStates other) const { return FromMask(bits_ & ~other.bits_); }
     constexpr InputStates operator*(InputStates other) const { return FromMask(bits_ & other.bits_); }
-    constexpr InputStates& operator+=(InputStates other) { bits_ |= other.bits_; return *this; }
-    constexpr InputStates& operator-=(InputStates other) { bits_ &= ~other.bits_; return *this; }
+    constexpr InputStates& operator+=(InputStates other)
+    {
+        bits_ |= other.bits_;
+        return *this;
+    }
+    constexpr InputStates& operator-=(InputStates other)
+    {
+        bits_ &= ~other.bits_;
+        return *this;
+    }
     constexpr bool operator==(const InputStates&) const = default;
 
 private:

@@ -18,8 +18,7 @@ TSdlLibrary::TSdlLibrary()
 TSdlLibrary::~TSdlLibrary() { SDL_Quit(); }
 
 TSdlBackend::TSdlBackend()
-    : windows_(std::make_unique<TSdlWindowSystem>()),
-      display_(CreateSdlDisplaySystem(*windows_)),
+    : windows_(std::make_unique<TSdlWindowSystem>()), display_(CreateSdlDisplaySystem(*windows_)),
       input_(CreateSdlInputSystem(*windows_))
 {
 }

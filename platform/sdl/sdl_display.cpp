@@ -44,8 +44,8 @@ uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat)
         const uint32_t format = info.texture_formats[i];
         if (format == screenFormat)
             return format;
-        if (fallback == SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(format)
-            && !SDL_ISPIXELFORMAT_INDEXED(format))
+        if (fallback == SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(format) &&
+            !SDL_ISPIXELFORMAT_INDEXED(format))
             fallback = format;
     }
     return fallback;
@@ -58,8 +58,8 @@ uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat)
 bool IsSoftwareOpenGl(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0
-        || !SDL_GL_GetCurrentContext())
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0 ||
+        !SDL_GL_GetCurrentContext())
         return false;
     using TGetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -108,8 +108,8 @@ public:
 
     bool SetDisplayMode(const TDirectDrawDisplayMode& mode) override
     {
-        if (!fullScreen_ || mode.Width <= 0 || mode.Height <= 0 || mode.Width > kMaxScreenSide
-            || mode.Height > kMaxScreenSide || !IsValidBitCount(mode.BitCount))
+        if (!fullScreen_ || mode.Width <= 0 || mode.Height <= 0 || mode.Width > kMaxScreenSide ||
+            mode.Height > kMaxScreenSide || !IsValidBitCount(mode.BitCount))
             return false;
         if (mode.BitCount == 8 && !palette_)
             palette_ = CreateStandardPalette();
@@ -185,8 +185,8 @@ public:
         UseVSync(waitVBlank);
         // The frame's result is ignored, as a copy to the screen's is: a frame that
         // cannot be shown is dropped and the next one tries again.
-        if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0
-            || SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr) != 0)
+        if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
+            SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr) != 0)
             return;
         SDL_RenderPresent(renderer_);
     }
@@ -245,14 +245,14 @@ private:
         if (textureFormat == SDL_PIXELFORMAT_UNKNOWN)
             return false;
         texture_.reset(SDL_CreateTexture(renderer_, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (!texture_ || SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE) != 0
-            || SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest) != 0) {
+        if (!texture_ || SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE) != 0 ||
+            SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest) != 0) {
             texture_.reset();
             return false;
         }
         if (textureFormat != screenFormat) {
-            staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(textureFormat),
-                textureFormat));
+            staging_.reset(
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(textureFormat), textureFormat));
             if (!staging_ || SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE) != 0) {
                 texture_.reset();
                 staging_.reset();
@@ -358,8 +358,8 @@ void TSdlDisplaySystem::PaintBackground(TNativeWindow& window, uint32_t color)
     if (!renderer)
         return;
     // Repainting a background that cannot be painted leaves the window as it is.
-    if (SDL_SetRenderDrawColor(renderer, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, 255) != 0
-        || SDL_RenderClear(renderer) != 0)
+    if (SDL_SetRenderDrawColor(renderer, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, 255) != 0 ||
+        SDL_RenderClear(renderer) != 0)
         return;
     SDL_RenderPresent(renderer);
 }

@@ -71,8 +71,8 @@ public:
                 axis = TJoystickAxisReading{};
             }
         }
-        reading.Hat = SDL_JoystickNumHats(joystick) > 0 ? HatPosition(SDL_JoystickGetHat(joystick, 0))
-                                                         : JoystickHatCentred;
+        reading.Hat =
+            SDL_JoystickNumHats(joystick) > 0 ? HatPosition(SDL_JoystickGetHat(joystick, 0)) : JoystickHatCentred;
         reading.Buttons = 0;
         const int buttons = SDL_min(SDL_JoystickNumButtons(joystick), JoystickButtonCount);
         for (int i = 0; i < buttons; ++i)

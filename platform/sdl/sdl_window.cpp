@@ -17,10 +17,7 @@ constexpr const char* kWindowData = "skirmish.window";
 // How long a newly shown window waits for the window manager's frame to be known.
 constexpr uint32_t kFrameWaitMs = 250;
 
-[[noreturn]] void SdlFailure(const char* what)
-{
-    throw EPlatformError(Format("%s failed: %s", what, SDL_GetError()));
-}
+[[noreturn]] void SdlFailure(const char* what) { throw EPlatformError(Format("%s failed: %s", what, SDL_GetError())); }
 
 TSdlWindow* OurWindow(uint32_t windowId)
 {
@@ -145,7 +142,8 @@ void TSdlWindow::Show()
         int top = 0, left = 0, bottom = 0, right = 0;
         while (SDL_GetTicks() - start < kFrameWaitMs) {
             SDL_PumpEvents();
-            if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0)
+            if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                (top | left | bottom | right) != 0)
                 break;
             SDL_Delay(5);
         }
@@ -280,8 +278,7 @@ bool TSdlWindowSystem::Translate(const SDL_Event& sdlEvent, TPlatformEvent& even
         default: return false;
         }
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

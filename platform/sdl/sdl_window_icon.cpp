@@ -32,7 +32,8 @@ TSdlSurfacePtr MakeWindowIcon(const TDIB& picture, TColor transparentColor)
     if (SDL_SetSurfaceBlendMode(picture32.get(), SDL_BLENDMODE_NONE) != 0)
         IconFailure("SDL_SetSurfaceBlendMode");
 
-    TSdlSurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ARGB8888));
+    TSdlSurfacePtr icon(
+        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!icon)
         IconFailure("SDL_CreateRGBSurfaceWithFormat");
     if (SDL_FillRect(icon.get(), nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, SDL_ALPHA_TRANSPARENT)) != 0)

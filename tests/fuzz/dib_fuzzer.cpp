@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     unsigned sum = 0;
     for (int y = 0; y < dib.Height(); ++y) {
-        for (int x = 0; x < dib.Width(); ++x) sum += dib.PixelColor(x, y).Red;
+        for (int x = 0; x < dib.Width(); ++x)
+            sum += dib.PixelColor(x, y).Red;
         sum += dib.ScanLine(y)[dib.RowSize() - 1];
     }
     // Keeps the reads from being optimised away.

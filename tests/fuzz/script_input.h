@@ -54,8 +54,7 @@ inline bool ParseScriptInput(const uint8_t* data, size_t size)
                     "size out of range");
             break;
         case TScriptEvent::TKind::FocusLost:
-        case TScriptEvent::TKind::FocusGained:
-            break;
+        case TScriptEvent::TKind::FocusGained: break;
         }
     }
     return true;

@@ -112,8 +112,10 @@ TEST_P(FrameAllocation, FramesAllocateNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, FrameAllocation,
-    ::testing::Values(TFrameCase{"HeadlessWindow", false, false}, TFrameCase{"HeadlessFullScreen", false, true},
-        TFrameCase{"SdlWindow", true, false}, TFrameCase{"SdlFullScreen", true, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::Values(TFrameCase{"HeadlessWindow", false, false},
+                                           TFrameCase{"HeadlessFullScreen", false, true},
+                                           TFrameCase{"SdlWindow", true, false},
+                                           TFrameCase{"SdlFullScreen", true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

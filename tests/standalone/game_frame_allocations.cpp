@@ -178,6 +178,6 @@ TEST_P(GameFrameAllocations, OnlyANewShotAllocatesAndOnlyItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, GameFrameAllocations, ::testing::Values(false, true),
-    [](const auto& info) { return std::string(info.param ? "FullScreen8" : "Window32"); });
+                         [](const auto& info) { return std::string(info.param ? "FullScreen8" : "Window32"); });
 
 }  // namespace

@@ -14,9 +14,8 @@ struct TKeyName {
 
 // Named keys; letters, digits, F-keys and keypad digits are worked out below.
 constexpr TKeyName namedKeys[] = {
-    {"Left", VK::Left}, {"Right", VK::Right}, {"Up", VK::Up}, {"Down", VK::Down},
-    {"Space", VK::Space}, {"Return", VK::Return}, {"Escape", VK::Escape},
-    {"Alt", VK::Menu}, {"Shift", VK::Shift}, {"Ctrl", VK::Control},
+    {"Left", VK::Left},     {"Right", VK::Right},   {"Up", VK::Up},    {"Down", VK::Down},   {"Space", VK::Space},
+    {"Return", VK::Return}, {"Escape", VK::Escape}, {"Alt", VK::Menu}, {"Shift", VK::Shift}, {"Ctrl", VK::Control},
 };
 
 std::vector<std::string_view> SplitWords(std::string_view line)
@@ -63,8 +62,8 @@ uint16_t KeyCodeFromName(std::string_view name)
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
         return static_cast<uint16_t>(name[0]);
     int number = 0;
-    if (name.size() >= 2 && name[0] == 'F' && ParseInt(name.substr(1), number) && number >= 1 && number <= 12
-        && name[1] != '+' && name[1] != '0')
+    if (name.size() >= 2 && name[0] == 'F' && ParseInt(name.substr(1), number) && number >= 1 && number <= 12 &&
+        name[1] != '+' && name[1] != '0')
         return static_cast<uint16_t>(VK::F1 + number - 1);
     if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9')
         return static_cast<uint16_t>(VK::Numpad0 + (name[2] - '0'));
@@ -162,8 +161,8 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
         } else if (verb == "resize") {
             expectArgs(2, "resize W H");
             event.Kind = TScriptEvent::TKind::Resize;
-            if (!ParseInt(words[2], event.Value) || event.Value < 0 || event.Value > 16384
-                || !ParseInt(words[3], event.Height) || event.Height < 0 || event.Height > 16384)
+            if (!ParseInt(words[2], event.Value) || event.Value < 0 || event.Value > 16384 ||
+                !ParseInt(words[3], event.Height) || event.Height < 0 || event.Height > 16384)
                 Fail(lineNumber, "the size must be two whole numbers in 0..16384");
         } else {
             Fail(lineNumber, "unknown event '" + std::string(verb) + "'");

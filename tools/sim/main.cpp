@@ -135,9 +135,9 @@ int Run(const TSimOptions& options)
             if (failure)
                 std::rethrow_exception(failure);
             if (ran && options.Bench)
-                frameNanos.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                         std::chrono::steady_clock::now() - start)
-                                         .count());
+                frameNanos.push_back(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                        .count());
         }
         const bool ended = game.Ended();
         if (trace)

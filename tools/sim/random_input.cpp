@@ -6,8 +6,8 @@
 namespace {
 // The keys the game reads: movement in its three spellings and both fire keys.
 constexpr uint16_t gameKeys[] = {
-    VK::Left, VK::Right, VK::Up, VK::Down, VK::Space, 'Z', 'H', 'J', 'K', 'L',
-    VK::Numpad0 + 8, VK::Numpad0 + 2, VK::Numpad0 + 4, VK::Numpad0 + 6,
+    VK::Left, VK::Right,       VK::Up,          VK::Down,        VK::Space,       'Z', 'H', 'J', 'K',
+    'L',      VK::Numpad0 + 8, VK::Numpad0 + 2, VK::Numpad0 + 4, VK::Numpad0 + 6,
 };
 }  // namespace
 

@@ -1,8 +1,8 @@
 // Writing the headless screen to a BMP file with SDL's own writer.
 #include "tools/sim/screenshot.h"
 
-#include <SDL_surface.h>
 #include <SDL_error.h>
+#include <SDL_surface.h>
 
 #include <stdexcept>
 

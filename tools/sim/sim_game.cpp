@@ -54,10 +54,7 @@ TSimGame::TSimGame(const TSimGameSettings& settings)
     }
 }
 
-TSimGame::~TSimGame()
-{
-    application_.reset();
-}
+TSimGame::~TSimGame() { application_.reset(); }
 
 TForm1& TSimGame::Form() const { return *Form1; }
 
@@ -97,24 +94,12 @@ void TSimGame::Apply(const TScriptEvent& event)
         windows.Push(up);
         break;
     }
-    case TScriptEvent::TKind::Axis:
-        input.SetJoystickAxis(event.Index, event.Value);
-        break;
-    case TScriptEvent::TKind::Button:
-        input.SetJoystickButton(event.Index, event.Value != 0);
-        break;
-    case TScriptEvent::TKind::Hat:
-        input.SetJoystickHat(event.Value);
-        break;
-    case TScriptEvent::TKind::FocusLost:
-        windows.PushFocus(Window(), false);
-        break;
-    case TScriptEvent::TKind::FocusGained:
-        windows.PushFocus(Window(), true);
-        break;
-    case TScriptEvent::TKind::Resize:
-        windows.PushResize(Window(), event.Value, event.Height);
-        break;
+    case TScriptEvent::TKind::Axis: input.SetJoystickAxis(event.Index, event.Value); break;
+    case TScriptEvent::TKind::Button: input.SetJoystickButton(event.Index, event.Value != 0); break;
+    case TScriptEvent::TKind::Hat: input.SetJoystickHat(event.Value); break;
+    case TScriptEvent::TKind::FocusLost: windows.PushFocus(Window(), false); break;
+    case TScriptEvent::TKind::FocusGained: windows.PushFocus(Window(), true); break;
+    case TScriptEvent::TKind::Resize: windows.PushResize(Window(), event.Value, event.Height); break;
     }
 }
 

@@ -15,13 +15,12 @@
 namespace {
 
 const char* const stateNames[] = {
-    "StateUp", "StateDown", "StateLeft", "StateRight",
-    "StateButton1", "StateButton2", "StateButton3", "StateButton4", "StateButton5", "StateButton6",
-    "StateButton7", "StateButton8", "StateButton9", "StateButton10", "StateButton11", "StateButton12",
-    "StateButton13", "StateButton14", "StateButton15", "StateButton16", "StateButton17", "StateButton18",
-    "StateButton19", "StateButton20", "StateButton21", "StateButton22", "StateButton23", "StateButton24",
-    "StateButton25", "StateButton26", "StateButton27", "StateButton28", "StateButton29", "StateButton30",
-    "StateButton31", "StateButton32",
+    "StateUp",       "StateDown",     "StateLeft",     "StateRight",    "StateButton1",  "StateButton2",
+    "StateButton3",  "StateButton4",  "StateButton5",  "StateButton6",  "StateButton7",  "StateButton8",
+    "StateButton9",  "StateButton10", "StateButton11", "StateButton12", "StateButton13", "StateButton14",
+    "StateButton15", "StateButton16", "StateButton17", "StateButton18", "StateButton19", "StateButton20",
+    "StateButton21", "StateButton22", "StateButton23", "StateButton24", "StateButton25", "StateButton26",
+    "StateButton27", "StateButton28", "StateButton29", "StateButton30", "StateButton31", "StateButton32",
 };
 static_assert(std::size(stateNames) == InputStateCount);
 

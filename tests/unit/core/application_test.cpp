@@ -98,9 +98,8 @@ TEST_F(LoopTest, WindowEventsGoToTheFormOfTheirWindow)
     app->CreateForm(second);
     EXPECT_EQ(app->MainForm(), first);
     std::vector<TComponent*> senders;
-    first->OnKeyDown = second->OnKeyDown = [&](TComponent* sender, uint16_t&, TShiftState) {
-        senders.push_back(sender);
-    };
+    first->OnKeyDown =
+        second->OnKeyDown = [&](TComponent* sender, uint16_t&, TShiftState) { senders.push_back(sender); };
     TPlatformEvent key = Event(TPlatformEvent::TKind::KeyDown, &second->Window());
     key.Key = 'X';
     windows->Push(key);

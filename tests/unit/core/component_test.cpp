@@ -32,7 +32,10 @@ TEST(Component, OwnerFreesOwnedLastFirstAndTellsTheRest)
     EXPECT_EQ(owner->FindComponent("A"), owner->Components(0));
     delete owner;
     const std::vector<std::string> expected = {
-        "free form", "free b", "a told b goes", "free a",
+        "free form",
+        "free b",
+        "a told b goes",
+        "free a",
     };
     EXPECT_EQ(events, expected);
 }

@@ -161,7 +161,10 @@ TEST_F(FormReaderTest, GoodDescriptionBuildsTheFormInOrder)
     EXPECT_FALSE(first->Loading());
     EXPECT_FALSE(form->Loading());
     const std::vector<std::string> expected = {
-        "loaded Main", "loaded First -> Second", "loaded Second -> Main", "create",
+        "loaded Main",
+        "loaded First -> Second",
+        "loaded Second -> Main",
+        "create",
     };
     EXPECT_EQ(journal, expected);
 }
@@ -200,7 +203,8 @@ const TBrokenCase kBroken[] = {
      "Line 2: Invalid property value for OldCreateOrder"},
     {"ComponentRefusesValue", "object M: TProbeForm\n  object A: TProbe\n    BitCount = 12\n  end\nend\n",
      "Line 3: It should be either of 8 or 16 or 24 or 32"},
-    {"UnknownHandler", "object M: TProbeForm\n  OnCreate = FormDestroy\nend\n", "Line 2: Method 'FormDestroy' not found"},
+    {"UnknownHandler", "object M: TProbeForm\n  OnCreate = FormDestroy\nend\n",
+     "Line 2: Method 'FormDestroy' not found"},
     {"HandlerOfWrongType", "object M: TProbeForm\n  OnKeyDown = FormCreate\nend\n",
      "Line 2: Method 'FormCreate' has the wrong type"},
     {"LinkToNothing", "object M: TProbeForm\n  object A: TProbe\n    Link = Nowhere\n  end\nend\n",
@@ -223,11 +227,13 @@ const TBrokenCase kBroken[] = {
      "Line 4: ',' or ']' expected"},
     {"ValueMissing", "object M: TProbeForm\n  Left =\n  Top = 1\nend\n", "Line 2: Value of Left expected"},
     {"BadNumber", "object M: TProbeForm\n  Left = 12px\nend\n", "Line 2: Invalid number"},
-    {"NumberOutOfRange", "object M: TProbeForm\n  Left = 99999999999\nend\n", "Line 2: Invalid property value for Left"},
+    {"NumberOutOfRange", "object M: TProbeForm\n  Left = 99999999999\nend\n",
+     "Line 2: Invalid property value for Left"},
     {"NoObject", "\n\nLeft = 1\n", "Line 3: 'object' expected"},
     {"MissingColon", "object M TProbeForm\nend\n", "Line 1: ':' expected"},
     {"TextAfterEnd", "object M: TProbeForm\nend\nobject N: TProbeForm\nend\n", "Line 3: Text after the final 'end'"},
-    {"LoadedFails", "object M: TProbeForm\n  object A: TProbe\n  end\n  object B: TProbe\n    FailLoaded = True\n  end\nend\n",
+    {"LoadedFails",
+     "object M: TProbeForm\n  object A: TProbe\n  end\n  object B: TProbe\n    FailLoaded = True\n  end\nend\n",
      "Line 4: cannot finish loading"},
 };
 

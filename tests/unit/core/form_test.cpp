@@ -183,6 +183,7 @@ TEST_F(FormTest, FreesControlsFirstThenTheRestLastCreatedFirst)
     new TProbeComponent(form, "Timer");
     new TProbeComponent(form, "Sprites");
     app.reset();
+    // clang-format off
     const std::vector<std::string> expected = {
         "free Display",
         "Images told Display goes", "Timer told Display goes", "Sprites told Display goes",
@@ -190,6 +191,7 @@ TEST_F(FormTest, FreesControlsFirstThenTheRestLastCreatedFirst)
         "free Timer", "Images told Timer goes",
         "free Images",
     };
+    // clang-format on
     EXPECT_EQ(journal, expected);
 }
 

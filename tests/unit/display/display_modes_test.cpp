@@ -10,10 +10,10 @@ using M = TDirectDrawDisplayMode;
 struct TModeCase {
     const char* Name;
     TDisplayModeRequest Request;
-    TDisplayModeList Modes;      // the driver's list, in any order
-    TDisplayModeList Refused;    // modes the driver will not set
-    std::optional<M> Expected;   // the mode that is set
-    TDisplayModeList Tried;      // every mode handed to the driver, in order
+    TDisplayModeList Modes;     // the driver's list, in any order
+    TDisplayModeList Refused;   // modes the driver will not set
+    std::optional<M> Expected;  // the mode that is set
+    TDisplayModeList Tried;     // every mode handed to the driver, in order
 };
 
 const TDisplayModeRequest kGame{};  // 640 x 480 x 8, fixed bits, fixed ratio, any larger size
@@ -24,6 +24,7 @@ TDisplayModeRequest With(TDisplayModeRequest r, auto change)
     return r;
 }
 
+// clang-format off
 const TModeCase kCases[] = {
     {"exact mode set first", kGame, {{640, 480, 8}, {800, 600, 8}}, {}, M{640, 480, 8}, {{640, 480, 8}}},
     {"smallest 4:3 8-bit mode above the request", kGame,
@@ -59,6 +60,7 @@ const TModeCase kCases[] = {
     {"an odd bit count is never tried", With(kGame, [](auto& r) { r.BitCount = 12; }), {{640, 480, 12}}, {},
         std::nullopt, {}},
 };
+// clang-format on
 
 class ModeChoice : public ::testing::TestWithParam<TModeCase> {};
 
@@ -104,9 +106,11 @@ TEST(DisplayModeList, SortsByWidthHeightBitsAndDropsDuplicates)
 
 TEST(DisplayModeList, OffersEverySizeAtEveryBitCount)
 {
+    // clang-format off
     EXPECT_EQ(ModesAtEveryBitCount({{800, 600, 0}, {640, 480, 0}}),
         (TDisplayModeList{{640, 480, 8}, {640, 480, 16}, {640, 480, 24}, {640, 480, 32}, {800, 600, 8},
             {800, 600, 16}, {800, 600, 24}, {800, 600, 32}}));
+    // clang-format on
 }
 
 }  // namespace

@@ -22,19 +22,19 @@ void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.Name; }
 
 const TFailureCase kFailures[] = {
     {"DisplayLayerMissing", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::LibraryNotLoaded; }, false,
-        typeid(Exception), "SDL2 video not loaded"},
+     typeid(Exception), "SDL2 video not loaded"},
     {"DeviceCannotBeMade", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::CannotInitialize; }, false,
-        typeid(EDirectDrawError), "DirectDraw cannot be initialized"},
+     typeid(EDirectDrawError), "DirectDraw cannot be initialized"},
     {"DeviceTooOld", [](TSystem& s) { s.FailDevice = TSystem::TDeviceFailure::InterfaceTooOld; }, false,
-        typeid(EDirectDrawError), "Necessary since DirectX 6"},
+     typeid(EDirectDrawError), "Necessary since DirectX 6"},
     {"NoFullScreenMode", [](TSystem& s) { s.RefuseAllModes = true; }, true, typeid(EDXDrawError),
-        "Display mode cannot be changed (640x480 8bit)"},
+     "Display mode cannot be changed (640x480 8bit)"},
     {"ScreenSurfaceCannotBeMade", [](TSystem& s) { s.FailPrimarySurface = true; }, false, typeid(EDXDrawError),
-        "Primary Surface cannot be made"},
+     "Primary Surface cannot be made"},
     {"SurfaceInNoMemory", [](TSystem& s) { s.FailVideoMemory = s.FailSystemMemory = true; }, false,
-        typeid(EDXDrawError), "Surface cannot be made"},
+     typeid(EDXDrawError), "Surface cannot be made"},
     {"SurfaceInNoMemoryFullScreen", [](TSystem& s) { s.FailVideoMemory = s.FailSystemMemory = true; }, true,
-        typeid(EDXDrawError), "Surface cannot be made"},
+     typeid(EDXDrawError), "Surface cannot be made"},
 };
 
 class InitializeFailure : public DisplayFixture, public ::testing::WithParamInterface<TFailureCase> {};
@@ -68,7 +68,7 @@ TEST_P(InitializeFailure, RaisesItsErrorAndLeavesEverythingReleased)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InitializeFailure, ::testing::ValuesIn(kFailures),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DisplayFixture, FailedInitializeCanBeRetriedOnceTheCauseIsGone)
 {
@@ -159,9 +159,9 @@ TEST_F(DisplayFixture, SurfaceThatCannotBeMadeAnewOnResizeFinalizesTheDisplay)
     }
     EXPECT_FALSE(dxdraw->Initialized());
     EXPECT_FALSE(system.DeviceLive());
-    EXPECT_EQ(log, (std::vector<std::string>{"second:SurfaceFinalized", "first:SurfaceFinalized",
-                       "second:SurfaceFinalized", "first:SurfaceFinalized", "second:DisplayFinalized",
-                       "first:DisplayFinalized"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"second:SurfaceFinalized", "first:SurfaceFinalized", "second:SurfaceFinalized",
+                                       "first:SurfaceFinalized", "second:DisplayFinalized", "first:DisplayFinalized"}));
 }
 
 TEST_F(DisplayFixture, ListenerErrorDuringFinalizeStillReleasesTheDisplay)

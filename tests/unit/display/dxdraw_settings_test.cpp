@@ -67,8 +67,9 @@ TEST_F(DisplaySettings, GameSettingsAreRead)
     EXPECT_EQ(dxdraw->Display().Height(), 480);
     EXPECT_EQ(dxdraw->Display().BitCount(), 8);
     using O = TDXDrawOption;
-    EXPECT_EQ(dxdraw->Options(), (TDXDrawOptions{O::doAllowReboot, O::doWaitVBlank, O::doCenter, O::doHardware,
-                                     O::doRetainedMode, O::doSelectDriver, O::doRGB, O::doMono, O::doDither}));
+    EXPECT_EQ(dxdraw->Options(),
+              (TDXDrawOptions{O::doAllowReboot, O::doWaitVBlank, O::doCenter, O::doHardware, O::doRetainedMode,
+                              O::doSelectDriver, O::doRGB, O::doMono, O::doDither}));
     EXPECT_EQ(dxdraw->SurfaceWidth(), 688);
     EXPECT_EQ(dxdraw->SurfaceHeight(), 453);
     EXPECT_FALSE(dxdraw->Initialized());
@@ -99,9 +100,10 @@ TEST_F(DisplaySettings, OddBitCountIsRefused)
 
 TEST(DXDrawOptionNames, EveryOptionHasItsNameInOrder)
 {
-    const char* names[] = {"doFullScreen", "doNoWindowChange", "doAllowReboot", "doWaitVBlank",
-        "doAllowPalette256", "doSystemMemory", "doStretch", "doCenter", "doFlip", "do3D", "doHardware",
-        "doRetainedMode", "doSelectDriver", "doZBuffer", "doRGB", "doMono", "doDither"};
+    const char* names[] = {"doFullScreen",   "doNoWindowChange", "doAllowReboot",  "doWaitVBlank", "doAllowPalette256",
+                           "doSystemMemory", "doStretch",        "doCenter",       "doFlip",       "do3D",
+                           "doHardware",     "doRetainedMode",   "doSelectDriver", "doZBuffer",    "doRGB",
+                           "doMono",         "doDither"};
     for (int i = 0; i < 17; ++i) {
         TDXDrawOption option;
         ASSERT_TRUE(FindDXDrawOption(names[i], option)) << names[i];

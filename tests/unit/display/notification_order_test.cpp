@@ -29,8 +29,8 @@ TEST_F(NotificationOrder, InitializeTellsNewestListenerFirst)
 {
     Listen();
     dxdraw->Initialize();
-    EXPECT_EQ(log, BothHear({N::DisplayInitializing, N::SurfaceSizeSet, N::DisplayInitialized,
-                       N::SurfaceInitialized, N::SurfaceRestored}));
+    EXPECT_EQ(log, BothHear({N::DisplayInitializing, N::SurfaceSizeSet, N::DisplayInitialized, N::SurfaceInitialized,
+                             N::SurfaceRestored}));
 }
 
 TEST_F(NotificationOrder, FinalizeTellsSurfaceThenDisplay)
@@ -103,10 +103,12 @@ TEST_F(NotificationOrder, ListenerRegisteredDuringInitializeHearsTheRestWithTheO
     Listen();
     dxdraw->Initialize();
     // No SurfaceRestored of its own in the middle of Initialize: it hears the one that ends it.
-    const std::vector<std::string> expected{"second:DisplayInitializing", "first:DisplayInitializing",
-        "second:SurfaceSizeSet", "first:SurfaceSizeSet", "second:DisplayInitialized", "first:DisplayInitialized",
-        "late:SurfaceSizeSet", "late:DisplayInitialized", "late:SurfaceInitialized", "second:SurfaceInitialized",
-        "first:SurfaceInitialized", "late:SurfaceRestored", "second:SurfaceRestored", "first:SurfaceRestored"};
+    const std::vector<std::string> expected{
+        "second:DisplayInitializing", "first:DisplayInitializing", "second:SurfaceSizeSet",
+        "first:SurfaceSizeSet",       "second:DisplayInitialized", "first:DisplayInitialized",
+        "late:SurfaceSizeSet",        "late:DisplayInitialized",   "late:SurfaceInitialized",
+        "second:SurfaceInitialized",  "first:SurfaceInitialized",  "late:SurfaceRestored",
+        "second:SurfaceRestored",     "first:SurfaceRestored"};
     EXPECT_EQ(log, expected);
     dxdraw->UnregisterNotify(&late);
 }
@@ -120,8 +122,9 @@ TEST_F(NotificationOrder, ListenerUnregisteredByAnotherIsNotToldAgain)
     Listen();
     dxdraw->Initialize();
     const std::vector<std::string> expected{"second:DisplayInitializing", "first:DisplayInitializing",
-        "second:SurfaceSizeSet", "first:SurfaceSizeSet", "second:DisplayInitialized", "first:DisplayFinalized",
-        "second:SurfaceInitialized", "second:SurfaceRestored"};
+                                            "second:SurfaceSizeSet",      "first:SurfaceSizeSet",
+                                            "second:DisplayInitialized",  "first:DisplayFinalized",
+                                            "second:SurfaceInitialized",  "second:SurfaceRestored"};
     EXPECT_EQ(log, expected);
 }
 

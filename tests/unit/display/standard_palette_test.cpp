@@ -33,8 +33,8 @@ TEST(StandardPalette, DarkPictureColoursStayApartFromBlack)
     TSdlPalettePtr palette = CreateStandardPalette();
     TDirectDrawSurface surface(1, 1, MakePixelFormat(8, palette.get()));
     // The darkest colours the three pictures use: outlines, windows, rims.
-    const TRgb darkest[] = {{0, 0, 64}, {96, 0, 0}, {57, 57, 57}, {66, 66, 66}, {0, 56, 168}, {0, 0, 123},
-        {16, 96, 224}, {82, 82, 82}};
+    const TRgb darkest[] = {{0, 0, 64},   {96, 0, 0},  {57, 57, 57},  {66, 66, 66},
+                            {0, 56, 168}, {0, 0, 123}, {16, 96, 224}, {82, 82, 82}};
     for (const TRgb& c : darkest)
         EXPECT_NE(surface.ColorMatch(c.R, c.G, c.B), 0u) << c;
 }

@@ -29,7 +29,7 @@ std::vector<uint8_t> Pixels(const TDirectDrawSurface& surface)
     std::vector<uint8_t> bytes(rowBytes * static_cast<size_t>(sdl->h));
     for (int y = 0; y < sdl->h; ++y)
         std::memcpy(bytes.data() + rowBytes * static_cast<size_t>(y),
-            static_cast<const uint8_t*>(sdl->pixels) + static_cast<ptrdiff_t>(y) * sdl->pitch, rowBytes);
+                    static_cast<const uint8_t*>(sdl->pixels) + static_cast<ptrdiff_t>(y) * sdl->pitch, rowBytes);
     return bytes;
 }
 
@@ -61,9 +61,8 @@ TEST_P(RunLengthCopies, ClippedKeyedCopiesAreThePlainOnes)
     // Inside, across every edge and corner, and a part of the picture only.
     const std::vector<TRect> parts{plain.ClientRect(), Bounds(5, 3, 20, 15)};
     for (const TRect& part : parts)
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{40, 30}, {-10, 10}, {100, 20}, {50, -12},
-                 {60, 70}, {-20, -15}, {110, 72}, {119, 79}, {120, 0}})
-        {
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {40, 30}, {-10, 10}, {100, 20}, {50, -12}, {60, 70}, {-20, -15}, {110, 72}, {119, 79}, {120, 0}}) {
             a.Draw(x, y, part, plain, true);
             b.Draw(x, y, part, packed, true);
         }
@@ -113,7 +112,7 @@ TEST_P(RunLengthCopies, ChangesToAnEncodedPictureShowInTheNextCopies)
 }
 
 INSTANTIATE_TEST_SUITE_P(BitCounts, RunLengthCopies, ::testing::Values(8, 16, 24, 32),
-    [](const auto& info) { return std::to_string(info.param) + "Bits"; });
+                         [](const auto& info) { return std::to_string(info.param) + "Bits"; });
 
 // A game played by a fixed script, with a screenshot every few frames.
 std::vector<std::vector<uint8_t>> PlayAndShoot(bool fullScreen, bool runLength)
@@ -160,6 +159,6 @@ TEST_P(RunLengthFrames, ScreenshotsAreTheSameWithAndWithoutRunLengthCopies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, RunLengthFrames, ::testing::Values(false, true),
-    [](const auto& info) { return std::string(info.param ? "FullScreen8" : "Window32"); });
+                         [](const auto& info) { return std::string(info.param ? "FullScreen8" : "Window32"); });
 
 }  // namespace

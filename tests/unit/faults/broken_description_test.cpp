@@ -67,7 +67,8 @@ const TBreakage kBreakages[] = {
     {"UnknownClass", ": TDXTimer", ": TDXTimer2", "Class TDXTimer2 not found"},
     {"UnknownProperty", "Interval = 10", "Intervall = 10", "Property Intervall of DXTimer1 does not exist"},
     {"BadValue", "Interval = 10", "Interval = True", "Invalid property value for Interval"},
-    {"UnknownItemSetting", "PatternHeight = 0", "PatternHight = 0", "Property PatternHight of an image item does not exist"},
+    {"UnknownItemSetting", "PatternHeight = 0", "PatternHight = 0",
+     "Property PatternHight of an image item does not exist"},
     {"UnterminatedString", "Caption = 'Form1'", "Caption = 'Form1", "Unterminated string"},
 };
 
@@ -116,8 +117,8 @@ struct TRun {
 
 TRun RunProgram(const std::string& command)
 {
-    const std::filesystem::path errors = std::filesystem::temp_directory_path() /
-                                         ("faults_stderr_" + std::to_string(::getpid()) + ".txt");
+    const std::filesystem::path errors =
+        std::filesystem::temp_directory_path() / ("faults_stderr_" + std::to_string(::getpid()) + ".txt");
     const int raw = std::system((command + " >/dev/null 2>" + errors.string()).c_str());
     TRun run;
     if (raw != -1 && WIFEXITED(raw))

@@ -138,9 +138,7 @@ TEST(SpriteOwnershipStress, RandomKillsAndFreesInEveryOrder)
                 if (TTracked* sprite = AnyLive(ledger, random))
                     sprite->OnMove = static_cast<int>(random.Below(4));
                 break;
-            case 6:
-                engine->Move(16);
-                break;
+            case 6: engine->Move(16); break;
             case 7:
                 engine->FreeKilled();
                 ASSERT_TRUE(engine->KillList().empty()) << "FreeKilled left killed sprites behind";
@@ -149,9 +147,7 @@ TEST(SpriteOwnershipStress, RandomKillsAndFreesInEveryOrder)
                 if (TTracked* sprite = AnyLive(ledger, random))
                     delete sprite;
                 break;
-            case 9:
-                engine->Draw();
-                break;
+            case 9: engine->Draw(); break;
             }
             ExpectConsistent(*engine, ledger);
         }

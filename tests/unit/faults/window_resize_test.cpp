@@ -54,8 +54,8 @@ TEST(WindowResized, ToNothingAndBackWithTheEnemiesTurningAtEachWidth)
     struct TSpan {
         int Width, Height, Frames;
     };
-    for (const TSpan span : {TSpan{0, 0, 5}, TSpan{300, 0, 3}, TSpan{0, 200, 3}, TSpan{300, 200, 25},
-                             TSpan{688, 453, 40}}) {
+    for (const TSpan span :
+         {TSpan{0, 0, 5}, TSpan{300, 0, 3}, TSpan{0, 200, 3}, TSpan{300, 200, 25}, TSpan{688, 453, 40}}) {
         SCOPED_TRACE(::testing::Message() << span.Width << "x" << span.Height);
         std::vector<TEnemy> expected = Stepped(Enemies(game), span.Width);
         const int presents = display.Presents;

@@ -70,9 +70,10 @@ TEST_F(Form1Test, DescriptionBuildsTheWindowAndItsComponents)
     EXPECT_EQ(Form1->DXDraw1->Height(), 453);
     EXPECT_FALSE(Form1->DXDraw1->TabStop());
     EXPECT_FALSE(Form1->DXDraw1->Initialized());
-    const TDXDrawOptions stored{TDXDrawOption::doAllowReboot, TDXDrawOption::doWaitVBlank, TDXDrawOption::doCenter,
-                                TDXDrawOption::doHardware,    TDXDrawOption::doRetainedMode, TDXDrawOption::doSelectDriver,
-                                TDXDrawOption::doRGB,         TDXDrawOption::doMono,       TDXDrawOption::doDither};
+    const TDXDrawOptions stored{
+        TDXDrawOption::doAllowReboot, TDXDrawOption::doWaitVBlank,   TDXDrawOption::doCenter,
+        TDXDrawOption::doHardware,    TDXDrawOption::doRetainedMode, TDXDrawOption::doSelectDriver,
+        TDXDrawOption::doRGB,         TDXDrawOption::doMono,         TDXDrawOption::doDither};
     EXPECT_EQ(Form1->DXDraw1->Options(), stored);
     ASSERT_NE(Form1->DXTimer1, nullptr);
     EXPECT_EQ(Form1->DXTimer1->Interval(), 10);

@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Nothing to hit: every shot lives 33 steps. The fourth waits until the first is
         // gone (freed in frame 41) and leaves in the ship's next step.
-        TRhythm{"NothingToHit", [](FiringTest& t) { t.RemoveAllEnemies(); }, 100,
-                {8, 15, 22, 42, 49, 56, 76, 83, 90}},
+        TRhythm{"NothingToHit", [](FiringTest& t) { t.RemoveAllEnemies(); }, 100, {8, 15, 22, 42, 49, 56, 76, 83, 90}},
         // The first shot hits an enemy in its second step (frame 10): the next one still
         // waits for its 7 steps.
         TRhythm{"FirstShotGoneAtOnce",
@@ -68,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     enemy.X = 300;
                     enemy.Y = 371;
                 },
-                16, {8, 15}}),
+                16,
+                {8, 15}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TShotStart {
@@ -112,16 +112,14 @@ TEST_P(ShotStartTest, ShotStartsInsideTheShip)
     EXPECT_EQ(order.front(), &shot);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShipPlaces, ShotStartTest,
-    ::testing::Values(
-        TShotStart{"DesignedStart", "", 1, 311, 396, 341, 412},
-        TShotStart{"MovedUp", "Up", 1, 311, 396 - 8 * 4.8, 341, 396 - 8 * 4.8 + 16},
-        // The shot is made after the move and before the clamping: at the left edge
-        // the ship fires from X = -4.8 and is then put back on 0.
-        TShotStart{"AtTheLeftEdge", "Left", 81, 0, 396, 25.2, 412},
-        TShotStart{"AtTheRightEdge", "Right", 81, 622, 396, 656.8, 412}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(ShipPlaces, ShotStartTest,
+                         ::testing::Values(TShotStart{"DesignedStart", "", 1, 311, 396, 341, 412},
+                                           TShotStart{"MovedUp", "Up", 1, 311, 396 - 8 * 4.8, 341, 396 - 8 * 4.8 + 16},
+                                           // The shot is made after the move and before the clamping: at the left edge
+                                           // the ship fires from X = -4.8 and is then put back on 0.
+                                           TShotStart{"AtTheLeftEdge", "Left", 81, 0, 396, 25.2, 412},
+                                           TShotStart{"AtTheRightEdge", "Right", 81, 622, 396, 656.8, 412}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(FiringTest, AShotThatHitsNothingIsRemovedInItsThirtyThirdStep)
 {

@@ -8,8 +8,8 @@ namespace {
 struct TEdge {
     const char* Name;
     std::vector<std::string_view> Keys;
-    int Frames;      // enough to reach the edge from the start, with some to spare
-    double X, Y;     // where the ship stays
+    int Frames;   // enough to reach the edge from the start, with some to spare
+    double X, Y;  // where the ship stays
 };
 
 void PrintTo(const TEdge& c, std::ostream* out) { *out << c.Name; }
@@ -36,16 +36,15 @@ TEST_P(ClampingTest, ShipStopsAtTheEdgeAndStaysThere)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, ClampingTest,
-    ::testing::Values(TEdge{"Left", {"Left"}, 70, 0, 396},            //
-                      TEdge{"Right", {"Right"}, 70, 688 - 66, 396},  //
-                      TEdge{"Top", {"Up"}, 90, 311, 0},              //
-                      TEdge{"Bottom", {"Down"}, 1, 311, 453 - 57},   //
-                      TEdge{"TopLeft", {"Up", "Left"}, 90, 0, 0},    //
-                      // Opposite keys cancel: the ship does not move at all.
-                      TEdge{"LeftAndRight", {"Left", "Right"}, 10, 311, 396}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Edges, ClampingTest,
+                         ::testing::Values(TEdge{"Left", {"Left"}, 70, 0, 396},           //
+                                           TEdge{"Right", {"Right"}, 70, 688 - 66, 396},  //
+                                           TEdge{"Top", {"Up"}, 90, 311, 0},              //
+                                           TEdge{"Bottom", {"Down"}, 1, 311, 453 - 57},   //
+                                           TEdge{"TopLeft", {"Up", "Left"}, 90, 0, 0},    //
+                                           // Opposite keys cancel: the ship does not move at all.
+                                           TEdge{"LeftAndRight", {"Left", "Right"}, 10, 311, 396}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(GamePlayTest, ShipMovesUnroundedStepsDiagonally)
 {

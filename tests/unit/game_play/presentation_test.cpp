@@ -96,8 +96,8 @@ TEST_F(GamePlayTest, NothingMovesInTheBackgroundAndTheGameGoesOnExactly)
 TEST(GamePlayTrace, AGamePausedInTheBackgroundRunsTheSameFramesAsOneThatWasNot)
 {
     // The same presses; one game spends turns 20 to 50 in the background.
-    const std::string paused = PlayScript(
-        "1 down Right\n1 down Space\n20 focus lost\n50 focus gained\n60 up Right\n60 down Left\n", 400);
+    const std::string paused =
+        PlayScript("1 down Right\n1 down Space\n20 focus lost\n50 focus gained\n60 up Right\n60 down Left\n", 400);
     const auto pausedLines = Lines(paused);
     // 19 frames before, none in turns 20 to 50 (frame 20 runs in turn 51), so it is 31
     // turns behind.

@@ -55,8 +55,8 @@ protected:
         return run;
     }
 
-    const std::string dir = ::testing::TempDir() + "skirmish_sim_" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+    const std::string dir =
+        ::testing::TempDir() + "skirmish_sim_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
 };
 
 TEST_F(SimBinaryTest, BadScriptLineStopsWithStatusTwoNamingTheLine)
@@ -77,8 +77,8 @@ TEST_F(SimBinaryTest, TraceToStandardOutput)
     ASSERT_EQ(lines.size(), 6u);
     for (int frame = 1; frame <= 5; ++frame)
         EXPECT_EQ(lines[frame - 1].rfind("{\"turn\":" + std::to_string(frame) + ",\"frame\":" + std::to_string(frame) +
-                                              ",\"drawn\":true,",
-                                          0),
+                                             ",\"drawn\":true,",
+                                         0),
                   0u)
             << lines[frame - 1].substr(0, 80);
     EXPECT_EQ(lines[5], "{\"end\":\"limit\",\"frame\":5}");

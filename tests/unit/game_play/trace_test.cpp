@@ -26,8 +26,9 @@ TEST(GamePlayTrace, FirstFrameOfADesignedGame)
     const auto lines = Lines(PlayScript("", 1));
     ASSERT_EQ(lines.size(), 2u);
     const std::string& frame = lines[0];
-    EXPECT_EQ(frame.rfind("{\"turn\":1,\"frame\":1,\"drawn\":true,\"enemiesLeft\":50,\"drawnCount\":51,\"states\":[],", 0),
-              0u)
+    EXPECT_EQ(
+        frame.rfind("{\"turn\":1,\"frame\":1,\"drawn\":true,\"enemiesLeft\":50,\"drawnCount\":51,\"states\":[],", 0),
+        0u)
         << frame;
     EXPECT_NE(frame.find("\"player\":{\"x\":311,\"y\":396,\"shotCount\":0,\"stepTotal\":16,\"lastShotAt\":0}"),
               std::string::npos)
@@ -37,8 +38,9 @@ TEST(GamePlayTrace, FirstFrameOfADesignedGame)
                          "\"killed\":false},{\"class\":\"TMechantSprite\",\"x\":78,"),
               std::string::npos)
         << frame;
-    EXPECT_NE(frame.find("{\"class\":\"TPlayerSprite\",\"x\":311,\"y\":396,\"z\":2,\"w\":66,\"h\":57,\"killed\":false}]}"),
-              std::string::npos)
+    EXPECT_NE(
+        frame.find("{\"class\":\"TPlayerSprite\",\"x\":311,\"y\":396,\"z\":2,\"w\":66,\"h\":57,\"killed\":false}]}"),
+        std::string::npos)
         << frame;
     size_t count = 0;
     for (size_t at = frame.find("\"class\""); at != std::string::npos; at = frame.find("\"class\"", at + 1))

@@ -44,7 +44,8 @@ inline std::vector<uint8_t> BuildBlock(int32_t width, int32_t height, int bitCou
     Put16(block, block_offset::BitCount, static_cast<uint32_t>(bitCount));
     Put32(block, block_offset::ImageSize, static_cast<uint32_t>(rows.size()));
     Put32(block, block_offset::ColorsUsed, colorsUsed);
-    for (const TRGBQuad& entry : table) block.insert(block.end(), {entry.Blue, entry.Green, entry.Red, entry.Reserved});
+    for (const TRGBQuad& entry : table)
+        block.insert(block.end(), {entry.Blue, entry.Green, entry.Red, entry.Reserved});
     block.insert(block.end(), rows.begin(), rows.end());
     return block;
 }
@@ -53,6 +54,7 @@ inline std::vector<uint8_t> BuildBlock(int32_t width, int32_t height, int bitCou
 inline std::vector<uint8_t> RowsTopFirst(const TDIB& dib)
 {
     std::vector<uint8_t> rows;
-    for (int y = 0; y < dib.Height(); ++y) rows.insert(rows.end(), dib.ScanLine(y), dib.ScanLine(y) + dib.RowSize());
+    for (int y = 0; y < dib.Height(); ++y)
+        rows.insert(rows.end(), dib.ScanLine(y), dib.ScanLine(y) + dib.RowSize());
     return rows;
 }

@@ -17,7 +17,8 @@ TEST(DIBCorpus, EveryBlockReadsOrIsRefused)
     const std::filesystem::path corpus = std::filesystem::path(SKIRMISH_SOURCE_DIR) / "tests/fuzz/corpus/dib";
     int blocks = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file())
+            continue;
         SCOPED_TRACE(entry.path().filename().string());
         ++blocks;
         TDIB dib;
@@ -30,7 +31,8 @@ TEST(DIBCorpus, EveryBlockReadsOrIsRefused)
         }
         for (int y = 0; y < dib.Height(); ++y) {
             ASSERT_NE(dib.ScanLine(y), nullptr);
-            for (int x = 0; x < dib.Width(); ++x) dib.PixelColor(x, y);
+            for (int x = 0; x < dib.Width(); ++x)
+                dib.PixelColor(x, y);
         }
     }
     EXPECT_GE(blocks, 3);

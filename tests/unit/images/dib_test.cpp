@@ -36,7 +36,8 @@ int OpaqueCount(const TDIB& dib)
 {
     int count = 0;
     for (int y = 0; y < dib.Height(); ++y)
-        for (int x = 0; x < dib.Width(); ++x) count += !IsBlack(ColourAt(dib, x, y));
+        for (int x = 0; x < dib.Width(); ++x)
+            count += !IsBlack(ColourAt(dib, x, y));
     return count;
 }
 
@@ -45,7 +46,8 @@ std::vector<std::pair<int, int>> OpaqueSpans(const TDIB& dib, int y)
 {
     std::vector<std::pair<int, int>> spans;
     for (int x = 0; x < dib.Width(); ++x) {
-        if (IsBlack(ColourAt(dib, x, y))) continue;
+        if (IsBlack(ColourAt(dib, x, y)))
+            continue;
         if (!spans.empty() && spans.back().second == x - 1)
             spans.back().second = x;
         else
@@ -81,12 +83,11 @@ TEST(StoredPictures, BlocksHaveTheStoredSizesAndHeaders)
 
 TEST(StoredPictures, UseOnlyTheDescribedColours)
 {
-    const std::set<TColour> vaisseau{{96, 0, 0},     {152, 0, 0}, {192, 0, 0},      {200, 0, 0},      {224, 0, 0},
-                                     {255, 0, 0},    {232, 168, 88}, {0, 0, 64},    {232, 232, 232}};
-    const std::set<TColour> joueur{{57, 57, 57},    {66, 66, 66},    {82, 82, 82},    {99, 99, 99},
-                                   {198, 198, 198}, {214, 214, 214}, {239, 239, 239}, {0, 0, 123},
-                                   {0, 0, 140},     {0, 0, 189},     {156, 0, 0},     {255, 0, 0},
-                                   {239, 173, 90},  {173, 0, 0},     {231, 0, 0}};
+    const std::set<TColour> vaisseau{{96, 0, 0},  {152, 0, 0},    {192, 0, 0}, {200, 0, 0},    {224, 0, 0},
+                                     {255, 0, 0}, {232, 168, 88}, {0, 0, 64},  {232, 232, 232}};
+    const std::set<TColour> joueur{{57, 57, 57},    {66, 66, 66},    {82, 82, 82},   {99, 99, 99}, {198, 198, 198},
+                                   {214, 214, 214}, {239, 239, 239}, {0, 0, 123},    {0, 0, 140},  {0, 0, 189},
+                                   {156, 0, 0},     {255, 0, 0},     {239, 173, 90}, {173, 0, 0},  {231, 0, 0}};
     const std::set<TColour> laser{{248, 248, 248}, {200, 248, 248}, {144, 232, 248}, {72, 184, 240},
                                   {40, 128, 248},  {16, 96, 224},   {0, 56, 168}};
     auto midGrey = [](const TColour& c) {
@@ -105,14 +106,16 @@ TEST(StoredPictures, UseOnlyTheDescribedColours)
         for (int y = 0; y < dib.Height(); ++y)
             for (int x = 0; x < dib.Width(); ++x) {
                 const TColour colour = ColourAt(dib, x, y);
-                if (IsBlack(colour)) continue;
+                if (IsBlack(colour))
+                    continue;
                 used.insert(colour);
                 EXPECT_TRUE(c.colours.count(colour) || (c.midGreysToo && midGrey(colour)))
                     << "(" << std::get<0>(colour) << ", " << std::get<1>(colour) << ", " << std::get<2>(colour)
                     << ") at " << x << ", " << y;
             }
         // Every described colour shows somewhere.
-        for (const TColour& colour : c.colours) EXPECT_TRUE(used.count(colour)) << std::get<0>(colour);
+        for (const TColour& colour : c.colours)
+            EXPECT_TRUE(used.count(colour)) << std::get<0>(colour);
     }
 }
 
@@ -121,7 +124,8 @@ TEST(StoredPictures, EnemyShipHasItsPartsWhereDescribed)
     const TDIB dib = ReadStored("vaisseau");
     const TColour peach{232, 168, 88}, navy{0, 0, 64}, grey{232, 232, 232}, bright{255, 0, 0};
     for (int x : {14, 18, 22})
-        for (int y : {6, 7}) EXPECT_EQ(ColourAt(dib, x, y), peach) << x << ", " << y;
+        for (int y : {6, 7})
+            EXPECT_EQ(ColourAt(dib, x, y), peach) << x << ", " << y;
     EXPECT_EQ(ColourAt(dib, 18, 16), grey);
     EXPECT_EQ(ColourAt(dib, 19, 17), grey);
     EXPECT_EQ(ColourAt(dib, 16, 16), navy);
@@ -134,7 +138,8 @@ TEST(StoredPictures, EnemyShipHasItsPartsWhereDescribed)
     } const solid[] = {{14, 4, 23, 9}, {16, 10, 21, 11}, {12, 12, 25, 21}};
     for (const auto& r : solid)
         for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) EXPECT_FALSE(IsBlack(ColourAt(dib, x, y))) << x << ", " << y;
+            for (int x = r.left; x <= r.right; ++x)
+                EXPECT_FALSE(IsBlack(ColourAt(dib, x, y))) << x << ", " << y;
     for (int y = 0; y < 25; ++y) {
         const auto spans = OpaqueSpans(dib, y);
         if (y < 4 || y > 21) {
@@ -152,8 +157,10 @@ TEST(StoredPictures, EnemyShipHasItsPartsWhereDescribed)
         EXPECT_EQ(!IsBlack(ColourAt(dib, 26, y)), joined) << "row " << y;
     }
     for (int y : {20, 21}) {
-        for (int x = 4; x <= 11; ++x) EXPECT_EQ(!IsBlack(ColourAt(dib, x, y)), x == 6 || x == 7) << x << ", " << y;
-        for (int x = 26; x <= 33; ++x) EXPECT_EQ(!IsBlack(ColourAt(dib, x, y)), x == 30 || x == 31) << x << ", " << y;
+        for (int x = 4; x <= 11; ++x)
+            EXPECT_EQ(!IsBlack(ColourAt(dib, x, y)), x == 6 || x == 7) << x << ", " << y;
+        for (int x = 26; x <= 33; ++x)
+            EXPECT_EQ(!IsBlack(ColourAt(dib, x, y)), x == 30 || x == 31) << x << ", " << y;
     }
 }
 
@@ -186,7 +193,8 @@ TEST(StoredPictures, PlayerShipHasTheDescribedOutline)
     };
     const TDIB dib = ReadStored("joueur");
     for (const auto& r : rows)
-        for (int y = r.firstRow; y <= r.lastRow; ++y) EXPECT_EQ(OpaqueSpans(dib, y), r.spans) << "row " << y;
+        for (int y = r.firstRow; y <= r.lastRow; ++y)
+            EXPECT_EQ(OpaqueSpans(dib, y), r.spans) << "row " << y;
 }
 
 TEST(StoredPictures, PlayerShipHasItsBandsFlameAndMarks)
@@ -201,7 +209,8 @@ TEST(StoredPictures, PlayerShipHasItsBandsFlameAndMarks)
     } const bands[] = {{30, 35, 31}, {28, 37, 35}, {30, 35, 39}};
     for (const auto& band : bands)
         for (int y = band.top; y <= band.top + 1; ++y)
-            for (int x = band.left; x <= band.right; ++x) EXPECT_TRUE(isBand(x, y)) << x << ", " << y;
+            for (int x = band.left; x <= band.right; ++x)
+                EXPECT_TRUE(isBand(x, y)) << x << ", " << y;
 
     for (int y : {49, 50}) {
         EXPECT_EQ(ColourAt(dib, 28, y), TColour(156, 0, 0));
@@ -218,7 +227,8 @@ TEST(StoredPictures, PlayerShipHasItsBandsFlameAndMarks)
     auto marks = [&](int left, int right) {
         int count = 0;
         for (int y = 5; y <= 8; ++y)
-            for (int x = left; x <= right; ++x) count += ColourAt(dib, x, y) == TColour(99, 99, 99);
+            for (int x = left; x <= right; ++x)
+                count += ColourAt(dib, x, y) == TColour(99, 99, 99);
         return count;
     };
     EXPECT_GT(marks(14, 29), 0);
@@ -231,9 +241,12 @@ TEST(StoredPictures, LaserShotIsACapsuleWithAWhiteCore)
     using Spans = std::vector<std::pair<int, int>>;
     for (int y = 0; y < 16; ++y) {
         Spans expected;
-        if (y == 0 || y == 12 || y == 13) expected = {{2, 5}};
-        else if (y >= 1 && y <= 11) expected = {{1, 6}};
-        else if (y == 14) expected = {{3, 4}};
+        if (y == 0 || y == 12 || y == 13)
+            expected = {{2, 5}};
+        else if (y >= 1 && y <= 11)
+            expected = {{1, 6}};
+        else if (y == 14)
+            expected = {{3, 4}};
         EXPECT_EQ(OpaqueSpans(dib, y), expected) << "row " << y;
     }
     for (int y = 3; y <= 8; ++y) {
@@ -299,7 +312,8 @@ TEST(DIBReader, ShortColourTableLeavesUnlistedIndicesBlack)
 TEST(DIBReader, KeepsTheFirst256EntriesOfALongerTableAndReadsTheRowsAfterIt)
 {
     std::vector<TRGBQuad> table(300);
-    for (size_t i = 0; i < table.size(); ++i) table[i] = TRGBQuad{static_cast<uint8_t>(i), 1, 2, 0};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = TRGBQuad{static_cast<uint8_t>(i), 1, 2, 0};
     TDIB dib;
     dib.ReadPictureData(BuildBlock(2, 1, 8, 300, table, {7, 255, 0, 0}));
     EXPECT_EQ(dib.ColorTable().size(), 256u);
@@ -353,8 +367,7 @@ const TBrokenBlock kBrokenBlocks[] = {
     {"compression 1", "vaisseau", [](auto& b) { Put32(b, block_offset::Compression, 1); }, TFailure::Invalid},
     {"compression 2", "vaisseau", [](auto& b) { Put32(b, block_offset::Compression, 2); }, TFailure::Invalid},
     {"compression 3", "laser", [](auto& b) { Put32(b, block_offset::Compression, 3); }, TFailure::Invalid},
-    {"compression 3 at 32 bits",
-     "laser",
+    {"compression 3 at 32 bits", "laser",
      [](auto& b) {
          Put32(b, block_offset::Compression, 3);
          SetBits(b, 32);
@@ -377,8 +390,7 @@ const TBrokenBlock kBrokenBlocks[] = {
     {"height huge", "vaisseau", [](auto& b) { Put32(b, block_offset::Height, 0x7FFFFFFFu); }, TFailure::Invalid},
     {"height -huge", "vaisseau", [](auto& b) { Put32(b, block_offset::Height, 0x80000001u); }, TFailure::Invalid},
     {"height INT_MIN", "vaisseau", [](auto& b) { Put32(b, block_offset::Height, 0x80000000u); }, TFailure::Invalid},
-    {"within the side cap, over the size cap",
-     "laser",
+    {"within the side cap, over the size cap", "laser",
      [](auto& b) {
          Put32(b, block_offset::Width, TDIB::MaxDimension);
          Put32(b, block_offset::Height, TDIB::MaxDimension);
@@ -386,14 +398,14 @@ const TBrokenBlock kBrokenBlocks[] = {
      TFailure::Invalid},
     {"negative height taller than the rows", "vaisseau",
      [](auto& b) { Put32(b, block_offset::Height, static_cast<uint32_t>(-26)); }, TFailure::Invalid},
-    {"colour table longer than the block", "vaisseau",
-     [](auto& b) { Put32(b, block_offset::ColorsUsed, 1000); }, TFailure::Invalid},
+    {"colour table longer than the block", "vaisseau", [](auto& b) { Put32(b, block_offset::ColorsUsed, 1000); },
+     TFailure::Invalid},
     {"colour count 0xFFFFFFFF", "vaisseau", [](auto& b) { Put32(b, block_offset::ColorsUsed, 0xFFFFFFFFu); },
      TFailure::Invalid},
-    {"one colour entry too many for the rows", "vaisseau",
-     [](auto& b) { Put32(b, block_offset::ColorsUsed, 257); }, TFailure::Invalid},
-    {"colour table at 24 bits longer than the block", "laser",
-     [](auto& b) { Put32(b, block_offset::ColorsUsed, 97); }, TFailure::Invalid},
+    {"one colour entry too many for the rows", "vaisseau", [](auto& b) { Put32(b, block_offset::ColorsUsed, 257); },
+     TFailure::Invalid},
+    {"colour table at 24 bits longer than the block", "laser", [](auto& b) { Put32(b, block_offset::ColorsUsed, 97); },
+     TFailure::Invalid},
     {"last row byte missing", "vaisseau", [](auto& b) { b.pop_back(); }, TFailure::Invalid},
     {"rows missing, 24 bits", "laser", [](auto& b) { b.resize(b.size() - 24); }, TFailure::Invalid},
     {"no rows at all", "joueur", [](auto& b) { b.resize(5 + 40 + 1024); }, TFailure::Invalid},

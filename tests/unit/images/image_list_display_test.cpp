@@ -23,16 +23,19 @@ protected:
         TDirectDrawSurface& surface = Surface();
         const uint32_t background = surface.ColorMatch(0, 160, 0);
         surface.Fill(background);
+        // clang-format off
         struct {
             const char* name;
             int x, y;
         } const placed[] = {{"joueur", 300, 380}, {"vaisseau", 320, 390}, {"laser", 330, 385},
                             {"vaisseau", -10, -5}, {"joueur", surface.Width() - 30, surface.Height() - 20},
                             {"laser", surface.Width(), 10}};
+        // clang-format on
         TSurfaceModel model(surface, background);
         for (const auto& p : placed) {
             Item(p.name).DrawPattern(surface, p.x, p.y, 0);
-            if (p.x < surface.Width()) model.Place(Item(p.name).Picture(), p.x, p.y);
+            if (p.x < surface.Width())
+                model.Place(Item(p.name).Picture(), p.x, p.y);
         }
         model.ExpectMatches(what);
     }
@@ -47,8 +50,8 @@ public:
     {
         if (kind == DisplayNotification::DisplayInitialized || kind == DisplayNotification::SurfaceRestored ||
             kind == DisplayNotification::DisplayFinalized)
-            seen.push_back(std::to_string(static_cast<int>(kind)) + (item_.Initialized() ? " initialized " : " loaded ") +
-                           std::to_string(item_.PatternCount()));
+            seen.push_back(std::to_string(static_cast<int>(kind)) +
+                           (item_.Initialized() ? " initialized " : " loaded ") + std::to_string(item_.PatternCount()));
     }
     std::vector<std::string> seen;
 
@@ -133,7 +136,8 @@ TEST_F(ImageListOnDisplay, WithoutVideoMemoryTheItemsUseSystemMemory)
 {
     system.FailVideoMemory = true;
     Initialize(false);
-    for (const char* name : {"vaisseau", "joueur", "laser"}) EXPECT_TRUE(Item(name).SystemMemory) << name;
+    for (const char* name : {"vaisseau", "joueur", "laser"})
+        EXPECT_TRUE(Item(name).SystemMemory) << name;
     DrawAndCheck("system memory");
 }
 
@@ -196,24 +200,24 @@ TEST(ImageListInAForm, LoadsItsItemsAndBindsToTheDisplay)
     auto hex = [](const std::vector<uint8_t>& bytes) {
         std::ostringstream out;
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (i % 32 == 0) out << "\n          ";
+            if (i % 32 == 0)
+                out << "\n          ";
             static const char digits[] = "0123456789ABCDEF";
             out << digits[bytes[i] >> 4] << digits[bytes[i] & 15];
         }
         return out.str();
     };
-    std::string text =
-        "object Form1: TForm\n"
-        "  Width = 696\n"
-        "  Height = 480\n"
-        "  object DXDraw1: TDXDraw\n"
-        "    Width = 688\n"
-        "    Height = 453\n"
-        "    Align = alClient\n"
-        "  end\n"
-        "  object DXImageList1: TDXImageList\n"
-        "    DXDraw = DXDraw1\n"
-        "    Items = <";
+    std::string text = "object Form1: TForm\n"
+                       "  Width = 696\n"
+                       "  Height = 480\n"
+                       "  object DXDraw1: TDXDraw\n"
+                       "    Width = 688\n"
+                       "    Height = 453\n"
+                       "    Align = alClient\n"
+                       "  end\n"
+                       "  object DXImageList1: TDXImageList\n"
+                       "    DXDraw = DXDraw1\n"
+                       "    Items = <";
     for (const char* name : {"vaisseau", "joueur", "laser"})
         text += std::string("\n      item\n        Name = '") + name +
                 "'\n        PatternHeight = 0\n        PatternWidth = 0\n        Picture.Data = {" +

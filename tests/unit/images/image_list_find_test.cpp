@@ -27,7 +27,8 @@ protected:
 TEST_F(ImageListWithoutDisplay, FindIgnoresCaseAndReturnsTheItemItself)
 {
     ASSERT_EQ(Items().Count(), 3);
-    for (const char* name : {"laser", "LASER", "Laser", "lAsEr"}) EXPECT_EQ(&Items().Find(name), &Items()[2]) << name;
+    for (const char* name : {"laser", "LASER", "Laser", "lAsEr"})
+        EXPECT_EQ(&Items().Find(name), &Items()[2]) << name;
     EXPECT_EQ(&Items().Find("VAISSEAU"), &Items()[0]);
     EXPECT_EQ(&Items().Find("Joueur"), &Items()[1]);
     EXPECT_EQ(Items()[2].Name(), "laser");  // the order and the names stay as they were
@@ -116,10 +117,14 @@ TEST(ImageListSettings, ReadsEveryStoredItemSetting)
     TDXImageList images(nullptr);
     std::vector<TFormProperty> settings = StoredItem("laser");
     for (TFormProperty& setting : settings) {
-        if (setting.Name == "PatternWidth") setting.Value.Integer = 4;
-        if (setting.Name == "SystemMemory") setting.Value.Text = "True";
-        if (setting.Name == "Transparent") setting.Value.Text = "False";
-        if (setting.Name == "TransparentColor") setting.Value = IntegerValue(0xF8F8F8);
+        if (setting.Name == "PatternWidth")
+            setting.Value.Integer = 4;
+        if (setting.Name == "SystemMemory")
+            setting.Value.Text = "True";
+        if (setting.Name == "Transparent")
+            setting.Value.Text = "False";
+        if (setting.Name == "TransparentColor")
+            setting.Value = IntegerValue(0xF8F8F8);
     }
     settings.push_back(Setting("SkipWidth", IntegerValue(2)));
     settings.push_back(Setting("SkipHeight", IntegerValue(3)));

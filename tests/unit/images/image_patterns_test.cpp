@@ -25,7 +25,8 @@ protected:
         dest = std::make_unique<TDirectDrawSurface>(60, 40, format);
         maker = [this](int width, int height, bool systemMemory) -> std::unique_ptr<TDirectDrawSurface> {
             made.push_back(systemMemory);
-            if (systemMemory ? failSystemMemory : failVideoMemory) return nullptr;
+            if (systemMemory ? failSystemMemory : failVideoMemory)
+                return nullptr;
             return std::make_unique<TDirectDrawSurface>(width, height, dest->Format());
         };
         background = dest->ColorMatch(0, 160, 0);
@@ -59,7 +60,8 @@ TEST_P(ItemsOnSurfaces, PatternsExistOnlyFromRestoreToFinalize)
     EXPECT_EQ(PixelAt(*dest, 20, 10), background);
 
     Items().RestoreItems();
-    for (const char* name : {"vaisseau", "joueur", "laser"}) EXPECT_EQ(Item(name).PatternCount(), 1) << name;
+    for (const char* name : {"vaisseau", "joueur", "laser"})
+        EXPECT_EQ(Item(name).PatternCount(), 1) << name;
     EXPECT_EQ(ship.PatternRect(0), (TRect{0, 0, 37, 25}));
     EXPECT_EQ(Item("joueur").PatternRect(0), (TRect{0, 0, 66, 57}));
     TDirectDrawSurface* surface = ship.PatternSurface(0);
@@ -120,7 +122,8 @@ TEST_P(ItemsOnSurfaces, DrawingClipsToTheSurfaceAndLeavesBlackOut)
         dest->Fill(background);
         Item("vaisseau").DrawPattern(*dest, c.x, c.y, c.pattern);
         TSurfaceModel model(*dest, background);
-        if (c.drawn) model.Place(picture, c.x, c.y);
+        if (c.drawn)
+            model.Place(picture, c.x, c.y);
         model.ExpectMatches(c.what);
     }
 }
@@ -271,12 +274,7 @@ TEST(PatternSlicing, CellsAreNumberedRowByRowWithTheirGaps)
         {"whole picture", 0, 0, 0, 0, {{0, 0, 10, 7}}},
         {"whole picture, gaps ignored", 0, 0, 3, 2, {{0, 0, 10, 7}}},
         {"2 x 2 cells of 5 x 3", 5, 3, 0, 0, {{0, 0, 5, 3}, {5, 0, 10, 3}, {0, 3, 5, 6}, {5, 3, 10, 6}}},
-        {"cells of 3 x 2 with gaps 1 x 1",
-         3,
-         2,
-         1,
-         1,
-         {{0, 0, 3, 2}, {4, 0, 7, 2}, {0, 3, 3, 5}, {4, 3, 7, 5}}},
+        {"cells of 3 x 2 with gaps 1 x 1", 3, 2, 1, 1, {{0, 0, 3, 2}, {4, 0, 7, 2}, {0, 3, 3, 5}, {4, 3, 7, 5}}},
         {"gap reaching past the edge still counts the last cell", 4, 7, 2, 0, {{0, 0, 4, 7}, {6, 0, 10, 7}}},
         {"negative gaps are none", 5, 7, -2, -9, {{0, 0, 5, 7}, {5, 0, 10, 7}}},
         {"pattern wider than the picture", 11, 0, 0, 0, {}},
@@ -292,12 +290,12 @@ TEST(PatternSlicing, CellsAreNumberedRowByRowWithTheirGaps)
         item.PatternHeight = c.patternHeight;
         item.SkipWidth = c.skipWidth;
         item.SkipHeight = c.skipHeight;
-        items.InitializeItems(nullptr, [](int w, int h, bool) {
-            return std::make_unique<TDirectDrawSurface>(w, h, TPixelFormat{});
-        });
+        items.InitializeItems(
+            nullptr, [](int w, int h, bool) { return std::make_unique<TDirectDrawSurface>(w, h, TPixelFormat{}); });
         items.RestoreItems();
         std::vector<TRect> rects;
-        for (int i = 0; i < item.PatternCount(); ++i) rects.push_back(item.PatternRect(i));
+        for (int i = 0; i < item.PatternCount(); ++i)
+            rects.push_back(item.PatternRect(i));
         EXPECT_EQ(rects, c.rects);
 
         // Each pattern draws exactly its own part of the picture.

@@ -40,7 +40,8 @@ inline std::vector<uint32_t> Pixels(const TDirectDrawSurface& surface)
 {
     std::vector<uint32_t> pixels;
     for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x) pixels.push_back(PixelAt(surface, x, y));
+        for (int x = 0; x < surface.Width(); ++x)
+            pixels.push_back(PixelAt(surface, x, y));
     return pixels;
 }
 
@@ -49,7 +50,8 @@ inline std::vector<uint32_t> Pixels(const TDirectDrawSurface& surface)
 inline uint32_t ExpectedValue(const TDirectDrawSurface& surface, TRGBQuad colour)
 {
     const SDL_PixelFormat* format = surface.Sdl()->format;
-    if (!format->palette) return SDL_MapRGB(format, colour.Red, colour.Green, colour.Blue);
+    if (!format->palette)
+        return SDL_MapRGB(format, colour.Red, colour.Green, colour.Blue);
     uint32_t best = 0;
     long bestDistance = -1;
     for (int i = 0; i < format->palette->ncolors; ++i) {
@@ -81,13 +83,18 @@ public:
         for (int py = area.Top; py < area.Bottom; ++py)
             for (int px = area.Left; px < area.Right; ++px) {
                 const int sx = x + px - area.Left, sy = y + py - area.Top;
-                if (sx < 0 || sy < 0 || sx >= surface_.Width() || sy >= surface_.Height()) continue;
+                if (sx < 0 || sy < 0 || sx >= surface_.Width() || sy >= surface_.Height())
+                    continue;
                 const uint32_t value = ExpectedValue(surface_, picture.PixelColor(px, py));
-                if (keyed && value == key) continue;
+                if (keyed && value == key)
+                    continue;
                 pixels_[static_cast<size_t>(sy * surface_.Width() + sx)] = value;
             }
     }
-    void Place(const TDIB& picture, int x, int y) { Place(picture, TRect{0, 0, picture.Width(), picture.Height()}, x, y); }
+    void Place(const TDIB& picture, int x, int y)
+    {
+        Place(picture, TRect{0, 0, picture.Width(), picture.Height()}, x, y);
+    }
 
     // Compares with the surface; on a difference both pictures are written out as .bmp
     // files named after the test, so the difference can be looked at.
@@ -99,7 +106,8 @@ public:
             if (actual[i] != pixels_[i] && wrong++ < 5)
                 ADD_FAILURE() << what << ": pixel (" << i % surface_.Width() << ", " << i / surface_.Width() << ") is "
                               << actual[i] << ", expected " << pixels_[i];
-        if (wrong == 0) return;
+        if (wrong == 0)
+            return;
         ADD_FAILURE() << what << ": " << wrong << " pixels differ";
         WriteOut(what);
     }
@@ -111,7 +119,8 @@ private:
         const std::string stem = std::string(info->test_suite_name()) + "." + info->name() + "." + what;
         SDL_SaveBMP(surface_.Sdl(), (stem + ".actual.bmp").c_str());
         SDL_Surface* expected = SDL_ConvertSurface(surface_.Sdl(), surface_.Sdl()->format, 0);
-        if (!expected) return;
+        if (!expected)
+            return;
         for (int y = 0; y < expected->h; ++y)
             for (int x = 0; x < expected->w; ++x) {
                 SDL_Rect one{x, y, 1, 1};
@@ -144,7 +153,10 @@ inline TFormValue TextValue(TFormValue::TKind kind, const std::string& text)
 
 inline TFormValue IdentValue(const std::string& text) { return TextValue(TFormValue::TKind::Identifier, text); }
 
-inline TFormProperty Setting(const std::string& name, TFormValue value) { return TFormProperty{name, std::move(value), 0}; }
+inline TFormProperty Setting(const std::string& name, TFormValue value)
+{
+    return TFormProperty{name, std::move(value), 0};
+}
 
 // The stored settings of one image item, as the form description gives them.
 inline std::vector<TFormProperty> StoredItem(const std::string& name)

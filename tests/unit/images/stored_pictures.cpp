@@ -8,7 +8,8 @@
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + " cannot be opened");
+    if (!in)
+        throw std::runtime_error(path + " cannot be opened");
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -45,6 +45,7 @@ void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 
 const std::vector<TCase>& Cases()
 {
+    // clang-format off
     static const std::vector<TCase> cases = {
         {"NothingHeld", NoSetup, {{.Expected = {}}, {.Expected = {}}}},
         {"KAndUpGiveUpOnceReleasingOneKeepsIt", NoSetup,
@@ -107,6 +108,7 @@ const std::vector<TCase>& Cases()
         {"DisabledKeyboardSetsNothing", [](TDXInput& input) { input.Keyboard().SetEnabled(false); },
          {{.Keys = {VK::Up}, .Buttons = {2}, .Expected = {StateButton2}}}},
     };
+    // clang-format on
     return cases;
 }
 
@@ -135,7 +137,8 @@ TEST_P(DXInputEdgeCases, CurrentStatesFollowKeysAndStick)
             stick.Axis(2, frame.Z);
             stick.Hat(frame.Hat);
             for (int button = 1; button <= 34; ++button)
-                stick.Button(button, std::find(frame.Buttons.begin(), frame.Buttons.end(), button) != frame.Buttons.end());
+                stick.Button(button,
+                             std::find(frame.Buttons.begin(), frame.Buttons.end(), button) != frame.Buttons.end());
         }
         System.Hold({});
         for (int key : frame.Keys)

@@ -105,6 +105,7 @@ TFormProperty Binary(const std::string& name, std::vector<uint8_t> bytes)
 TEST_F(DXInputSettings, StoredSettingsByName)
 {
     TDXInput& input = CreateInput();
+    // clang-format off
     const std::vector<TFormProperty> settings = {
         Ident("ActiveOnly", "False"),        Ident("UseDirectInput", "false"),
         Ident("Keyboard.Enabled", "False"),  Ident("Keyboard.BindInputStates", "False"),
@@ -117,6 +118,7 @@ TEST_F(DXInputSettings, StoredSettingsByName)
         Int("Joystick.RangeZ", 8),           Ident("Mouse.Enabled", "True"),
         Ident("Mouse.BindInputStates", "True"), Ident("Mouse.ForceFeedback", "True"),
     };
+    // clang-format on
     for (const TFormProperty& setting : settings)
         EXPECT_TRUE(input.SetProperty(setting)) << setting.Name;
 

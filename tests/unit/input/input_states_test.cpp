@@ -13,9 +13,9 @@ struct TLayoutCase {
 
 // The player ship tests the first byte against these masks.
 const TLayoutCase layoutCases[] = {
-    {StateUp, 0, 1},        {StateDown, 0, 2},      {StateLeft, 0, 4},      {StateRight, 0, 8},
-    {StateButton1, 0, 16},  {StateButton2, 0, 32},  {StateButton4, 0, 128}, {StateButton5, 1, 1},
-    {StateButton9, 1, 16},  {StateButton13, 2, 1},  {StateButton32, 4, 8},
+    {StateUp, 0, 1},       {StateDown, 0, 2},     {StateLeft, 0, 4},      {StateRight, 0, 8},
+    {StateButton1, 0, 16}, {StateButton2, 0, 32}, {StateButton4, 0, 128}, {StateButton5, 1, 1},
+    {StateButton9, 1, 16}, {StateButton13, 2, 1}, {StateButton32, 4, 8},
 };
 
 void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << "state " << int{c.State}; }

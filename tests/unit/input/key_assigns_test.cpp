@@ -16,13 +16,13 @@ TEST(KeyAssigns, DefaultTableAsStoredBlock)
     KeyAssignsToBlock(DefaultKeyAssigns(), block);
     // Offset of each non-zero code in the block -> the code's low byte.
     const std::map<size_t, uint8_t> expected = {
-        {0, 0x4B},   {4, 0x26},   {8, 0x68},            // Up: K, Up arrow, keypad 8
-        {12, 0x4A},  {16, 0x28},  {20, 0x62},           // Down: J, Down arrow, keypad 2
-        {24, 0x48},  {28, 0x25},  {32, 0x64},           // Left: H, Left arrow, keypad 4
-        {36, 0x4C},  {40, 0x27},  {44, 0x66},           // Right: L, Right arrow, keypad 6
-        {48, 0x5A},  {52, 0x20},                        // Button1: Z, Space
-        {60, 0x58},  {64, 0x0D},                        // Button2: X, Enter
-        {144, 0x71},                                    // Button9: F2
+        {0, 0x4B},   {4, 0x26},  {8, 0x68},   // Up: K, Up arrow, keypad 8
+        {12, 0x4A},  {16, 0x28}, {20, 0x62},  // Down: J, Down arrow, keypad 2
+        {24, 0x48},  {28, 0x25}, {32, 0x64},  // Left: H, Left arrow, keypad 4
+        {36, 0x4C},  {40, 0x27}, {44, 0x66},  // Right: L, Right arrow, keypad 6
+        {48, 0x5A},  {52, 0x20},              // Button1: Z, Space
+        {60, 0x58},  {64, 0x0D},              // Button2: X, Enter
+        {144, 0x71},                          // Button9: F2
     };
     for (size_t i = 0; i < block.size(); ++i) {
         const auto it = expected.find(i);

@@ -71,9 +71,6 @@ TEST_F(SdlJoystick, AnUnpluggedStickFailsToRead)
     EXPECT_FALSE(device->Read(reading));
 }
 
-TEST_F(SdlJoystick, NoStickAtTheIndex)
-{
-    EXPECT_EQ(System.OpenJoystick(System.JoystickCount()), nullptr);
-}
+TEST_F(SdlJoystick, NoStickAtTheIndex) { EXPECT_EQ(System.OpenJoystick(System.JoystickCount()), nullptr); }
 
 }  // namespace

@@ -24,7 +24,8 @@ void PrintTo(const TKeyCase& c, std::ostream* os) { *os << c.Name; }
 const TKeyCase keyCases[] = {
     {"Nothing", {}, {}},
     {"LetterAndArrow", {SDL_SCANCODE_K, SDL_SCANCODE_UP}, {'K', VK::Up}},
-    {"KeypadDirections", {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_6},
+    {"KeypadDirections",
+     {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_6},
      {0x68, 0x62, 0x64, 0x66}},
     {"BothEnterKeys", {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}, {VK::Return}},
     {"KeypadEnter", {SDL_SCANCODE_KP_ENTER}, {VK::Return}},

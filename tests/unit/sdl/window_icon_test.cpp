@@ -30,7 +30,8 @@ SDL_Color IconPixel(const SDL_Surface& icon, int x, int y)
 
 bool SameColor(TRGBQuad colour, TColor color)
 {
-    return colour.Red == (color & 0xFF) && colour.Green == ((color >> 8) & 0xFF) && colour.Blue == ((color >> 16) & 0xFF);
+    return colour.Red == (color & 0xFF) && colour.Green == ((color >> 8) & 0xFF) &&
+           colour.Blue == ((color >> 16) & 0xFF);
 }
 
 // Every pixel of the icon against the picture it was made from.
@@ -82,8 +83,8 @@ TDIB IndexedPicture()
 TDIB DirectColourPicture()
 {
     const std::vector<uint8_t> rows{
-        0, 0, 0, 0, 0, 255, 90, 90, 90, 0, 0, 0,  // bottom row: black, red, grey
-        255, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0,   // top row: blue, black, red
+        0,   0, 0, 0, 0, 255, 90, 90, 90,  0, 0, 0,  // bottom row: black, red, grey
+        255, 0, 0, 0, 0, 0,   0,  0,  255, 0, 0, 0,  // top row: blue, black, red
     };
     return ReadBlock(BuildBlock(3, 2, 24, 0, {}, rows));
 }

@@ -9,19 +9,18 @@ namespace {
 
 TEST(InputScript, ReadsEveryKindOfEvent)
 {
-    const auto events = ParseInputScript(
-        "# a comment\n"
-        "\n"
-        "1 down Alt\n"
-        "1 down Return   # Alt+Enter\n"
-        "3 up KP8\n"
-        "4 axis 0 -32768\n"
-        "5 button 32 down\n"
-        "6 hat 4\n"
-        "7 focus lost\n"
-        "8 focus gained\n"
-        "9 resize 0 0\n"
-        "10 down F12");
+    const auto events = ParseInputScript("# a comment\n"
+                                         "\n"
+                                         "1 down Alt\n"
+                                         "1 down Return   # Alt+Enter\n"
+                                         "3 up KP8\n"
+                                         "4 axis 0 -32768\n"
+                                         "5 button 32 down\n"
+                                         "6 hat 4\n"
+                                         "7 focus lost\n"
+                                         "8 focus gained\n"
+                                         "9 resize 0 0\n"
+                                         "10 down F12");
     ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events[0].Key, 0x12);
     EXPECT_EQ(events[1].Key, 0x0D);
@@ -41,8 +40,8 @@ TEST(InputScript, ReadsEveryKindOfEvent)
 
 TEST(InputScript, KeyNamesRoundTrip)
 {
-    for (const char* name : {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Alt", "Shift",
-                             "Ctrl", "F1", "F10", "A", "Z", "0", "9", "KP0", "KP9"}) {
+    for (const char* name : {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Alt", "Shift", "Ctrl", "F1",
+                             "F10", "A", "Z", "0", "9", "KP0", "KP9"}) {
         const uint16_t code = KeyCodeFromName(name);
         ASSERT_NE(code, 0) << name;
         EXPECT_EQ(KeyNameFromCode(code), name);
@@ -114,11 +113,13 @@ TEST(SimOptions, ReadsEveryOption)
 
 TEST(SimOptions, RefusesBadCommandLines)
 {
+    // clang-format off
     const std::vector<std::vector<std::string>> cases = {
         {"--turns"}, {"--turns", "-1"}, {"--turns", "ten"}, {"--client", "688"}, {"--client", "99999x1"},
         {"--screenshot", "5"}, {"--screenshot", ":a"}, {"--screenshot", "0:a.bmp"}, {"--what"},
         {"--input", "a", "--random-input", "1"},
     };
+    // clang-format on
     for (const auto& args : cases)
         EXPECT_THROW(ParseSimOptions(args), EUsageError) << args[0];
 }

@@ -70,20 +70,11 @@ TEST_P(CollisionWalk, TheSourceIsToldOfEachHitInWalkOrder)
     TLogSprite& source = *sprites.at(c.source);
     source.OnHit = [&](TLogSprite& self, TSprite&, bool& walkDone) {
         switch (c.reaction) {
-        case TReaction::None:
-            break;
-        case TReaction::KillSelf:
-            self.Kill();
-            break;
-        case TReaction::SetWalkDone:
-            walkDone = true;
-            break;
-        case TReaction::TurnNonCollidable:
-            self.Collidable = false;
-            break;
-        case TReaction::MoveAway:
-            self.X = 5000;
-            break;
+        case TReaction::None: break;
+        case TReaction::KillSelf: self.Kill(); break;
+        case TReaction::SetWalkDone: walkDone = true; break;
+        case TReaction::TurnNonCollidable: self.Collidable = false; break;
+        case TReaction::MoveAway: self.X = 5000; break;
         }
     };
     const int32_t result = source.CheckCollisions();
@@ -102,6 +93,7 @@ const std::vector<TNode> pq{
     {"S", "", whole},
 };
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CollisionWalk,
     ::testing::Values(
         TCollisionCase{"touching_edges_do_not_hit",
@@ -138,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CollisionWalk,
             {{"S", "", whole}, {"T1", "", whole}, {"T2", "", whole}}, "S", TReaction::MoveAway,
             {"hit T1", "hit T2"}}),
     [](const auto& info) { return std::string(info.param.title); });
+// clang-format on
 
 TEST(Collision, TheRootEngineGetsNothing)
 {
@@ -213,11 +206,10 @@ TEST_P(CollisionHitTests, BothSidesMustAcceptAndTheTargetIsAskedOnlyAfterTheSour
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CollisionHitTests,
-    ::testing::Values(
-        THitTestCase{"both_accept", true, true, {"src asked", "t asked", "hit t"}},
-        THitTestCase{"source_refuses", false, true, {"src asked"}},
-        THitTestCase{"target_refuses", true, false, {"src asked", "t asked"}}),
-    [](const auto& info) { return std::string(info.param.title); });
+                         ::testing::Values(THitTestCase{"both_accept", true, true, {"src asked", "t asked", "hit t"}},
+                                           THitTestCase{"source_refuses", false, true, {"src asked"}},
+                                           THitTestCase{"target_refuses", true, false, {"src asked", "t asked"}}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST(Collision, ChildrenAddedByTheHandlerToTheHitSpriteAreWalked)
 {

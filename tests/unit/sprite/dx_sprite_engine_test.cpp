@@ -62,7 +62,7 @@ protected:
 
     THeadlessBackend backend;
     std::unique_ptr<TForm> form;
-    TDXDraw* dxdraw = nullptr;              // owned by the form
+    TDXDraw* dxdraw = nullptr;             // owned by the form
     TDXSpriteEngine* component = nullptr;  // owned by the form
     TLog log;
     TLogSprite* sprite = nullptr;  // owned by the engine
@@ -253,7 +253,8 @@ protected:
     {
         SetCurrentBackend(&backend);
         registry.Register("TDXDraw", [](TComponent* owner) -> TComponent* { return new TDXDraw(owner); });
-        registry.Register("TDXSpriteEngine", [](TComponent* owner) -> TComponent* { return new TDXSpriteEngine(owner); });
+        registry.Register("TDXSpriteEngine",
+                          [](TComponent* owner) -> TComponent* { return new TDXSpriteEngine(owner); });
         form = std::make_unique<TForm>(nullptr);
     }
     ~DXSpriteEngineStored() override

@@ -57,9 +57,8 @@ class TPictures {
 public:
     explicit TPictures(int bits)
     {
-        collection_.InitializeItems(nullptr, [bits](int width, int height, bool) {
-            return MakeSurface(width, height, bits);
-        });
+        collection_.InitializeItems(nullptr,
+                                    [bits](int width, int height, bool) { return MakeSurface(width, height, bits); });
     }
     ~TPictures() { collection_.FinalizeItems(); }
 
@@ -192,7 +191,7 @@ TEST_P(ImageSpriteItems, TheDrawPlaceIsWhatIsCompared)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, ImageSpriteItems, ::testing::Values(8, 32),
-    [](const auto& info) { return std::to_string(info.param) + "bit"; });
+                         [](const auto& info) { return std::to_string(info.param) + "bit"; });
 
 TEST(ImageSpriteItemsMixed, DifferingBitCountsHitWherePatternsOverlap)
 {
@@ -260,12 +259,11 @@ TEST_P(ImageSpriteImageRect, TheImageIsCentredByHalfTheDifferenceTruncated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageSpriteImageRect,
-    ::testing::Values(
-        TImageRectCase{"own_size", 37, 25, TRect{100, 50, 137, 75}},
-        TImageRectCase{"two_larger_each_way", 41, 29, TRect{102, 52, 143, 81}},
-        TImageRectCase{"one_narrower_not_shifted", 36, 25, TRect{100, 50, 136, 75}},
-        TImageRectCase{"three_narrower", 34, 22, TRect{99, 49, 133, 71}},
-        TImageRectCase{"odd_difference_truncates", 40, 28, TRect{101, 51, 141, 79}}),
-    [](const auto& info) { return std::string(info.param.title); });
+                         ::testing::Values(TImageRectCase{"own_size", 37, 25, TRect{100, 50, 137, 75}},
+                                           TImageRectCase{"two_larger_each_way", 41, 29, TRect{102, 52, 143, 81}},
+                                           TImageRectCase{"one_narrower_not_shifted", 36, 25, TRect{100, 50, 136, 75}},
+                                           TImageRectCase{"three_narrower", 34, 22, TRect{99, 49, 133, 71}},
+                                           TImageRectCase{"odd_difference_truncates", 40, 28, TRect{101, 51, 141, 79}}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 }  // namespace

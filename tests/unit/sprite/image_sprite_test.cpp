@@ -34,16 +34,11 @@ TEST_P(PositiveModRealCases, KeepsTheFractionAndLandsInRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositiveModRealCases,
-    ::testing::Values(
-        TModRealCase{-0.5, 4, 3.5},
-        TModRealCase{7.5, 3, 1.5},
-        TModRealCase{6, 5, 1},
-        TModRealCase{5, 5, 0},
-        TModRealCase{-5, 5, 0},
-        TModRealCase{-5.25, 5, 4.75},
-        TModRealCase{0.125, 1, 0.125},
-        TModRealCase{2.5, 0, 2.5},     // a zero modulus gives x
-        TModRealCase{-2.5, 0, -2.5}));
+                         ::testing::Values(TModRealCase{-0.5, 4, 3.5}, TModRealCase{7.5, 3, 1.5}, TModRealCase{6, 5, 1},
+                                           TModRealCase{5, 5, 0}, TModRealCase{-5, 5, 0}, TModRealCase{-5.25, 5, 4.75},
+                                           TModRealCase{0.125, 1, 0.125},
+                                           TModRealCase{2.5, 0, 2.5},  // a zero modulus gives x
+                                           TModRealCase{-2.5, 0, -2.5}));
 
 TEST(PositiveModReal, HugeValuesStayFinite)
 {
@@ -65,15 +60,12 @@ TEST_P(PositiveModIntCases, LandsInZeroToModulusMinusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositiveModIntCases,
-    ::testing::Values(
-        TModIntCase{-10, 725, 715},
-        TModIntCase{700, 725, 700},
-        TModIntCase{725, 725, 0},
-        TModIntCase{-725, 725, 0},
-        TModIntCase{1400, 725, 675},
-        TModIntCase{std::numeric_limits<int32_t>::min(), 3, 1},
-        TModIntCase{17, 0, 17},     // no modulus: unchanged, no division
-        TModIntCase{-17, -4, -17}));
+                         ::testing::Values(TModIntCase{-10, 725, 715}, TModIntCase{700, 725, 700},
+                                           TModIntCase{725, 725, 0}, TModIntCase{-725, 725, 0},
+                                           TModIntCase{1400, 725, 675},
+                                           TModIntCase{std::numeric_limits<int32_t>::min(), 3, 1},
+                                           TModIntCase{17, 0, 17},  // no modulus: unchanged, no division
+                                           TModIntCase{-17, -4, -17}));
 
 // --- animation ---
 
@@ -113,7 +105,8 @@ TEST_P(ImageSpriteAnimation, StepsFollowTheTable)
     EXPECT_DOUBLE_EQ(s->X, 12.5) << "the animation never moves the sprite";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImageSpriteAnimation,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageSpriteAnimation,
     ::testing::Values(
         TAnimationCase{"looping", true, 5, 0.125, 10, 0, {2, 4, 1, 3, 0, 2}, {12, 14, 11, 13, 10, 12}, 0.125},
         TAnimationCase{"stops_on_the_last_frame", false, 3, 0.125, 0, 0, {2, 2, 2}, {2, 2, 2}, 0},
@@ -180,16 +173,16 @@ TEST_P(ImageSpriteWrap, TheRectangleReEntersAtTheOppositeEdge)
 }
 
 // R = 688, B = 453; a 37 x 25 sprite wraps with moduli 725 and 478.
-INSTANTIATE_TEST_SUITE_P(Cases, ImageSpriteWrap,
-    ::testing::Values(
-        TWrapCase{"past_the_right_edge", 700, 0, 37, 25, TRect{-25, 0, 12, 25}},
-        TWrapCase{"touching_the_right_edge_stays", 688, 0, 37, 25, TRect{688, 0, 725, 25}},
-        TWrapCase{"partly_out_at_the_left_stays", -10, 0, 37, 25, TRect{-10, 0, 27, 25}},
-        TWrapCase{"far_right", 1400, 0, 37, 25, TRect{675, 0, 712, 25}},
-        TWrapCase{"fully_out_at_the_left", -40, 0, 37, 25, TRect{685, 0, 722, 25}},
-        TWrapCase{"half_pixel_truncates_first", -36.9, 0, 37, 25, TRect{-36, 0, 1, 25}},
-        TWrapCase{"below_the_bottom", 0, 460, 37, 25, TRect{0, -18, 37, 7}},
-        TWrapCase{"above_the_top", 0, -30, 37, 25, TRect{0, 448, 37, 473}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageSpriteWrap,
+    ::testing::Values(TWrapCase{"past_the_right_edge", 700, 0, 37, 25, TRect{-25, 0, 12, 25}},
+                      TWrapCase{"touching_the_right_edge_stays", 688, 0, 37, 25, TRect{688, 0, 725, 25}},
+                      TWrapCase{"partly_out_at_the_left_stays", -10, 0, 37, 25, TRect{-10, 0, 27, 25}},
+                      TWrapCase{"far_right", 1400, 0, 37, 25, TRect{675, 0, 712, 25}},
+                      TWrapCase{"fully_out_at_the_left", -40, 0, 37, 25, TRect{685, 0, 722, 25}},
+                      TWrapCase{"half_pixel_truncates_first", -36.9, 0, 37, 25, TRect{-36, 0, 1, 25}},
+                      TWrapCase{"below_the_bottom", 0, 460, 37, 25, TRect{0, -18, 37, 7}},
+                      TWrapCase{"above_the_top", 0, -30, 37, 25, TRect{0, 448, 37, 473}}),
     [](const auto& info) { return std::string(info.param.title); });
 
 TEST(ImageSpriteWrapWithoutSurface, AZeroModulusLeavesTheRectangleAsItIs)

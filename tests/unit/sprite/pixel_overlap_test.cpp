@@ -81,8 +81,9 @@ std::vector<TOverlapParam> AllBitCounts()
     return params;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PixelOverlapCases, ::testing::ValuesIn(AllBitCounts()),
-    [](const auto& info) { return std::to_string(info.param.bits) + "bit_" + info.param.c.title; });
+INSTANTIATE_TEST_SUITE_P(Cases, PixelOverlapCases, ::testing::ValuesIn(AllBitCounts()), [](const auto& info) {
+    return std::to_string(info.param.bits) + "bit_" + info.param.c.title;
+});
 
 class PixelOverlapBits : public ::testing::TestWithParam<int> {};
 
@@ -118,7 +119,7 @@ TEST_P(PixelOverlapBits, BothPatternsOnOneSurface)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, PixelOverlapBits, ::testing::Values(8, 16, 24, 32),
-    [](const auto& info) { return std::to_string(info.param) + "bit"; });
+                         [](const auto& info) { return std::to_string(info.param) + "bit"; });
 
 TEST(PixelOverlap, DifferingBitCountsHitWhereverTheRectanglesOverlap)
 {
@@ -149,7 +150,8 @@ TEST(PixelOverlap, APatternReachingOutsideItsSurfaceIsNotRead)
     auto b = MakePattern(32, keyA, TRect{0, 0, 6, 5}, 7);
     const TRect beyond{4, 3, 10, 10};
     EXPECT_FALSE(PixelOverlap(TPlacedPattern{a.get(), beyond, 0, 0}, TPlacedPattern{b.get(), patternRect, 0, 0}));
-    EXPECT_TRUE(PixelOverlap(TPlacedPattern{a.get(), TRect{4, 3, 6, 5}, 0, 0}, TPlacedPattern{b.get(), patternRect, 0, 0}));
+    EXPECT_TRUE(
+        PixelOverlap(TPlacedPattern{a.get(), TRect{4, 3, 6, 5}, 0, 0}, TPlacedPattern{b.get(), patternRect, 0, 0}));
 }
 
 TEST(PixelOverlap, AFailedLockIsNoHit)

@@ -90,12 +90,12 @@ TEST_P(SpriteKillParentAndChild, EachIsFreedOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpriteKillParentAndChild,
-    ::testing::Values(
-        // The child is the last entry: freed alone, then the parent with its other child.
-        TParentChildCase{"parent_first", true, {"free c", "free p", "free c2"}},
-        // The parent is the last entry: it takes the child with it off the list.
-        TParentChildCase{"child_first", false, {"free p", "free c2", "free c"}}),
-    [](const auto& info) { return std::string(info.param.title); });
+                         ::testing::Values(
+                             // The child is the last entry: freed alone, then the parent with its other child.
+                             TParentChildCase{"parent_first", true, {"free c", "free p", "free c2"}},
+                             // The parent is the last entry: it takes the child with it off the list.
+                             TParentChildCase{"child_first", false, {"free p", "free c2", "free c"}}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(SpriteKill, ASpriteKilledByADestructorIsFreedByTheSameCall)
 {

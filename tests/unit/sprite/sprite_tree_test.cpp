@@ -63,13 +63,13 @@ TEST_P(SpriteTreeZOrder, DrawOrderIsSortedWithTheNewestFirstAmongEqualZ)
     EXPECT_EQ(NamesOf(engine.Children()), created) << "Children keep the order of adding";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpriteTreeZOrder,
-    ::testing::Values(
-        TZCase{"three equal", {0, 0, 0}, {"s2", "s1", "s0"}},
-        TZCase{"new 3 between 1 and older 3s", {1, 3, 3, 3}, {"s0", "s3", "s2", "s1"}},
-        TZCase{"ascending", {1, 2, 3}, {"s0", "s1", "s2"}},
-        TZCase{"descending", {3, 2, 1}, {"s2", "s1", "s0"}},
-        TZCase{"negative and mixed", {5, -2, 0, 5, -2}, {"s4", "s1", "s2", "s3", "s0"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteTreeZOrder,
+    ::testing::Values(TZCase{"three equal", {0, 0, 0}, {"s2", "s1", "s0"}},
+                      TZCase{"new 3 between 1 and older 3s", {1, 3, 3, 3}, {"s0", "s3", "s2", "s1"}},
+                      TZCase{"ascending", {1, 2, 3}, {"s0", "s1", "s2"}},
+                      TZCase{"descending", {3, 2, 1}, {"s2", "s1", "s0"}},
+                      TZCase{"negative and mixed", {5, -2, 0, 5, -2}, {"s4", "s1", "s2", "s3", "s0"}}),
     [](const auto& info) {
         std::string name = info.param.title;
         for (char& ch : name)
@@ -338,12 +338,12 @@ TEST_P(SpriteTreeBounds, PixelsComeFromTruncationTowardZero)
     EXPECT_EQ(bounds, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpriteTreeBounds,
-    ::testing::Values(
-        TBoundsCase{-0.5, -0.5, 10, 4, TRect{0, 0, 10, 4}},
-        TBoundsCase{-1.5, 2.99, 10, 4, TRect{-1, 2, 9, 6}},
-        TBoundsCase{7.999, -7.999, 0, 0, TRect{7, -7, 7, -7}},
-        // Far beyond 32 bits the edge clamps instead of wrapping back onto the surface.
-        TBoundsCase{1e12, -1e12, 0, 0, TRect{2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteTreeBounds,
+    ::testing::Values(TBoundsCase{-0.5, -0.5, 10, 4, TRect{0, 0, 10, 4}},
+                      TBoundsCase{-1.5, 2.99, 10, 4, TRect{-1, 2, 9, 6}},
+                      TBoundsCase{7.999, -7.999, 0, 0, TRect{7, -7, 7, -7}},
+                      // Far beyond 32 bits the edge clamps instead of wrapping back onto the surface.
+                      TBoundsCase{1e12, -1e12, 0, 0, TRect{2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1}}));
 
 }  // namespace

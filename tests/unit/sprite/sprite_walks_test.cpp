@@ -163,18 +163,17 @@ TEST_P(SpriteWalksCulling, OnlySpritesSharingAPixelWithTheSurfaceDrawThemselves)
 
 // The surface is 100 x 80.
 INSTANTIATE_TEST_SUITE_P(Cases, SpriteWalksCulling,
-    ::testing::Values(
-        TCullCase{"inside", 10, 10, 10, 10, true},
-        TCullCase{"left_at_surface_width", 100, 10, 10, 10, false},
-        TCullCase{"last_column", 99, 10, 10, 10, true},
-        TCullCase{"right_edge_at_0", -10, 10, 10, 10, false},
-        TCullCase{"one_column_in_from_left", -9, 10, 10, 10, true},
-        TCullCase{"half_pixel_left_truncates_to_0", -0.5, 10, 1, 1, true},
-        TCullCase{"top_at_surface_height", 10, 80, 10, 10, false},
-        TCullCase{"above", 10, -10, 10, 10, false},
-        TCullCase{"no_size", 10, 10, 0, 0, false},
-        TCullCase{"covering_all", -50, -50, 500, 500, true}),
-    [](const auto& info) { return std::string(info.param.title); });
+                         ::testing::Values(TCullCase{"inside", 10, 10, 10, 10, true},
+                                           TCullCase{"left_at_surface_width", 100, 10, 10, 10, false},
+                                           TCullCase{"last_column", 99, 10, 10, 10, true},
+                                           TCullCase{"right_edge_at_0", -10, 10, 10, 10, false},
+                                           TCullCase{"one_column_in_from_left", -9, 10, 10, 10, true},
+                                           TCullCase{"half_pixel_left_truncates_to_0", -0.5, 10, 1, 1, true},
+                                           TCullCase{"top_at_surface_height", 10, 80, 10, 10, false},
+                                           TCullCase{"above", 10, -10, 10, 10, false},
+                                           TCullCase{"no_size", 10, 10, 0, 0, false},
+                                           TCullCase{"covering_all", -50, -50, 500, 500, true}),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 TEST_F(SpriteWalks, AnOffSurfaceParentStillLetsItsChildrenDraw)
 {
