@@ -5,11 +5,7 @@
 set -uo pipefail
 binary=$1
 
-fail() {
-    echo "FAIL: $*" >&2
-    kill "$pid" 2>/dev/null
-    exit 1
-}
+source "$(dirname "$0")/game_window.sh"
 
 # Client size and the frame's position, as "W H X Y".
 geometry() {
@@ -20,17 +16,7 @@ geometry() {
          "$(xwininfo -id "$frame" | awk '/Absolute upper-left (X|Y):/ {printf "%s ", $4}')"
 }
 
-"$binary" &
-pid=$!
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
-    [[ -n "$window" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[[ -n "$window" ]] || fail "no visible window titled Form1"
+start_game "$binary"
 xdotool windowactivate --sync "$window"
 before=$(geometry)
 echo "window: $before"
@@ -49,14 +35,6 @@ after=$(geometry)
 echo "window again: $after"
 [[ "$after" == "$before" ]] || fail "back in a window: $after, before: $before"
 
-xdotool windowactivate --sync "$window" 2>/dev/null
-xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
-wait "$pid"
-status=$?
-[[ $status == 0 ]] || fail "exit status $status"
+quit_with_escape
+[[ $exit_status == 0 ]] || fail "exit status $exit_status"
 echo "PASS"

@@ -11,15 +11,9 @@ for tool in import convert; do
     command -v "$tool" >/dev/null || { echo "test_play: $tool (imagemagick) is not installed" >&2; exit 1; }
 done
 
+source "$(dirname "$0")/game_window.sh"
 work=$(mktemp -d)
-pid=""
-fail() {
-    echo "FAIL: $*" >&2
-    xdotool keyup Right space 2>/dev/null
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-    exit 1
-}
+on_fail='xdotool keyup Right space 2>/dev/null; rm -rf "$work"'
 
 # Pixels of the picture $1 for which the -fx expression $2 holds.
 count() {
@@ -34,18 +28,8 @@ x_sum() {
 reddish='r > 0.3 && g < 0.1 && b < 0.3'
 greyish='r > 0.2 && r < 0.8 && abs(r - g) < 0.02 && abs(g - b) < 0.02'
 
-"$binary" &
-pid=$!
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
-    [[ -n "$window" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[[ -n "$window" ]] || fail "no visible window titled Form1"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+start_game "$binary"
+focus_game
 sleep 0.5
 
 # The game reads the keyboard state in every frame: hold the keys for a while.
@@ -76,14 +60,8 @@ if [[ -n "${SKIRMISH_SCREENSHOT_OUT:-}" ]]; then
     cp "$work/playing.png" "$SKIRMISH_SCREENSHOT_OUT"
 fi
 
-xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
-wait "$pid"
-status=$?
+on_fail='rm -rf "$work"'
+quit_with_escape
 rm -rf "$work"
-[[ $status == 0 ]] || fail "exit status $status"
+[[ $exit_status == 0 ]] || fail "exit status $exit_status"
 echo "PASS"

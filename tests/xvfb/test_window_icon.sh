@@ -5,23 +5,9 @@
 set -uo pipefail
 binary=$1
 
-fail() {
-    echo "FAIL: $*" >&2
-    kill "$pid" 2>/dev/null
-    exit 1
-}
+source "$(dirname "$0")/game_window.sh"
 
-"$binary" &
-pid=$!
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
-    [[ -n "$window" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[[ -n "$window" ]] || fail "no visible window titled Form1"
+start_game "$binary"
 
 icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
 # 32c: width, height, then one ARGB value per pixel, rows top first.
@@ -34,12 +20,5 @@ alpha() { echo $(( (${values[2 + $2 * 66 + $1]} >> 24) & 255 )); }
 [[ $(alpha 0 0) == 0 ]] || fail "the top-left corner is not transparent"
 [[ $(alpha 20 1) == 255 ]] || fail "the left wing pod's rim is not opaque"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
-wait "$pid"
+quit_with_escape
 echo "PASS"

@@ -5,23 +5,9 @@
 set -uo pipefail
 binary=$1
 
-fail() {
-    echo "FAIL: $*" >&2
-    kill "$pid" 2>/dev/null
-    exit 1
-}
+source "$(dirname "$0")/game_window.sh"
 
-"$binary" &
-pid=$!
-
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
-    [[ -n "$window" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[[ -n "$window" ]] || fail "no visible window titled Form1"
+start_game "$binary"
 
 info=$(xwininfo -id "$window")
 width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
@@ -37,15 +23,6 @@ top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$frame_info")
 echo "frame $frame at ${left}, ${top}"
 [[ "$left" == 229 && "$top" == 107 ]] || fail "window is at ${left}, ${top}, expected 229, 107"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key Escape
-
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
-wait "$pid"
-status=$?
-[[ $status == 0 ]] || fail "exit status $status"
+quit_with_escape
+[[ $exit_status == 0 ]] || fail "exit status $exit_status"
 echo "PASS"
