@@ -14,7 +14,7 @@
 #include "game/shoot_sprite.h"
 #include "platform/display/dxdraw.h"
 #include "platform/display/surface.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "sprite/dx_sprite_engine.h"
 #include "sprite/image_sprite.h"
 #include "sprite/sprite_engine.h"

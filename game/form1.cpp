@@ -3,11 +3,11 @@
 
 #include "game/mechant_sprite.h"
 #include "game/player_sprite.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/timer.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/display/dxdraw.h"
-#include "platform/images/image_list.h"
+#include "platform/errors/exceptions.h"
+#include "platform/images/dx_image_list.h"
 #include "platform/input/dxinput.h"
 #include "sprite/dx_sprite_engine.h"
 #include "sprite/sprite_engine.h"

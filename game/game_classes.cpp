@@ -4,7 +4,7 @@
 #include "platform/core/form_reader.h"
 #include "platform/core/timer.h"
 #include "platform/display/dxdraw.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "platform/input/dxinput.h"
 #include "sprite/dx_sprite_engine.h"
 

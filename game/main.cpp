@@ -7,7 +7,7 @@
 #include "game/form1_description.h"
 #include "game/game_classes.h"
 #include "platform/core/application.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "platform/sdl/sdl_backend.h"
 
 int main()

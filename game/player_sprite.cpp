@@ -4,7 +4,7 @@
 #include "game/form1.h"
 #include "game/mechant_sprite.h"
 #include "game/shoot_sprite.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "platform/input/dxinput.h"
 #include "sprite/sprite_engine.h"
 

@@ -1,7 +1,7 @@
 // The sprite engine component: owning the root engine and following the bound display.
 #include "sprite/dx_sprite_engine.h"
 
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 
 TCustomDXSpriteEngine::TCustomDXSpriteEngine(TComponent* owner)
     : TComponent(owner), engine_(std::make_unique<TSpriteEngine>(nullptr))

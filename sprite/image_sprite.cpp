@@ -1,7 +1,7 @@
 // The image sprite: animation, wrap-around, drawing a pattern and the pixel hit test.
 #include "sprite/image_sprite.h"
 
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "sprite/pixel_overlap.h"
 #include "sprite/sprite_engine.h"
 #include "sprite/sprite_math.h"

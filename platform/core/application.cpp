@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/core/backend.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/form.h"
+#include "platform/errors/exceptions.h"
 
 TApplication* Application = nullptr;
 

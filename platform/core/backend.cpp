@@ -1,7 +1,7 @@
 // The process-wide backend pointer.
 #include "platform/core/backend.h"
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 TBackend* current = nullptr;

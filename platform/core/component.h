@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/form_value.h"
+#include "platform/description/form_value.h"
 
 enum class TOperation { opInsert, opRemove };
 

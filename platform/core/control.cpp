@@ -2,7 +2,7 @@
 #include "platform/core/control.h"
 
 #include "platform/core/form.h"
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 

@@ -7,7 +7,7 @@
 #include "platform/core/application.h"
 #include "platform/core/backend.h"
 #include "platform/core/control.h"
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 
 bool TTextLess::operator()(const std::string& a, const std::string& b) const
 {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/colors.h"
 #include "platform/core/component.h"
 #include "platform/core/events.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/window_system.h"
+#include "platform/description/colors.h"
+#include "platform/errors/exceptions.h"
 
 class TControl;
 

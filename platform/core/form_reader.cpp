@@ -5,8 +5,8 @@
 #include <memory>
 #include <strings.h>
 
-#include "platform/core/exceptions.h"
 #include "platform/core/form.h"
+#include "platform/errors/exceptions.h"
 
 void TClassRegistry::Register(const std::string& className, TComponentFactory factory)
 {

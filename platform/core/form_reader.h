@@ -1,43 +1,17 @@
-// Reading of a stored form description: a text of nested `object Name: TClass` blocks
-// with `Name = value` settings, `end`-terminated. Values are integers (229, -1, $FF),
-// 'strings' (with '' for a quote, #13 codes and + joining), identifiers (True,
-// clBtnFace, FormCreate, DXDraw1), sets [a, b], binary blocks { 0A1B... } and
-// collections < item ... end item ... end >. Names may be dotted (Display.FixedSize).
+// Creating a form's components from its stored description (see
+// platform/description/form_parser.h for the text itself): the registry of component
+// classes and the reading of a description into a form.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/core/exceptions.h"
-#include "platform/core/form_value.h"
+#include "platform/description/form_parser.h"
 
 class TComponent;
 class TForm;
-
-// One `object` block as read from the text.
-struct TFormObject {
-    std::string Name;
-    std::string ClassName;
-    int Line = 0;
-    std::vector<TFormProperty> Properties;
-    std::vector<TFormObject> Children;
-};
-
-// A fault in a setting nested in a collection item (an image item's Picture.Data):
-// raised by the component for that setting, so that the error names the setting's own
-// line rather than the line of the collection that holds it.
-class ENestedSettingError : public EReadError {
-public:
-    ENestedSettingError(int line, const std::string& message) : EReadError(Format("Line %d: %s", line, message.c_str()))
-    {
-    }
-};
-
-// Parses a whole description; throws EReadError "Line %d: ..." at the first fault.
-TFormObject ParseFormDescription(std::string_view text);
 
 // Class name -> factory making a component with the given owner.
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;

@@ -5,8 +5,8 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/form.h"
-#include "platform/core/property_values.h"
 #include "platform/core/window_system.h"
+#include "platform/description/property_values.h"
 
 TDXTimer::TDXTimer(TComponent* owner) : TComponent(owner)
 {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/colors.h"
 #include "platform/core/rect.h"
+#include "platform/description/colors.h"
 
 class TDIB;
 

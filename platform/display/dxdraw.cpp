@@ -6,23 +6,28 @@
 #include <exception>
 
 #include "platform/core/backend.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/form.h"
 #include "platform/display/display_system.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 
-// Sets a busy flag for one scope; the flags refuse re-entry from window messages and
-// listeners while the display is half made.
-class TBusy {
+// What the display is in the middle of. Any phase but Idle refuses re-entry from window
+// messages and listeners while the display is half made.
+enum class TPhase { Idle, Initializing, Finalizing, Restoring, Resizing };
+
+// Enters a phase for one scope. A listener may finalize the display while hearing of
+// another phase; finalizing then lasts for that call and the outer phase resumes.
+class TPhaseScope {
 public:
-    explicit TBusy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TBusy() { flag_ = false; }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
+    TPhaseScope(TPhase& phase, TPhase entered) : phase_(phase), outer_(phase) { phase_ = entered; }
+    ~TPhaseScope() { phase_ = outer_; }
+    TPhaseScope(const TPhaseScope&) = delete;
+    TPhaseScope& operator=(const TPhaseScope&) = delete;
 
 private:
-    bool& flag_;
+    TPhase& phase_;
+    TPhase outer_;
 };
 
 // The options that act at once while the display is initialized; the others wait for
@@ -48,14 +53,11 @@ struct TCustomDXDraw::TState {
     bool alignedBeforeFullScreen = false;  // alClient, suspended while full screen
 
     bool initialized = false;
-    bool initializing = false;
-    bool finalizing = false;
-    bool restoring = false;
-    bool resizing = false;
+    TPhase phase = TPhase::Idle;
     bool autoInitialized = false;
     bool destroying = false;
 
-    bool Busy() const { return initializing || finalizing || restoring || resizing; }
+    bool Busy() const { return phase != TPhase::Idle; }
 };
 
 TCustomDXDraw::TCustomDXDraw(TComponent* owner) : TControl(owner), state_(std::make_unique<TState>())
@@ -107,7 +109,7 @@ void TCustomDXDraw::RegisterNotify(TDXDrawListener* listener)
         listener->DisplayNotify(*this, DisplayNotification::DisplayInitialized);
         // In the middle of an Initialize or a resize the listener hears the rest with
         // everybody else.
-        if (!s.initializing && !s.resizing)
+        if (s.phase != TPhase::Initializing && s.phase != TPhase::Resizing)
             listener->DisplayNotify(*this, DisplayNotification::SurfaceRestored);
     }
 }
@@ -131,7 +133,7 @@ void TCustomDXDraw::Initialize()
     if (s.Busy())
         return;
     Finalize();
-    TBusy busy(s.initializing);
+    TPhaseScope phase(s.phase, TPhase::Initializing);
     try {
         Notify(DisplayNotification::DisplayInitializing);
         MakeDevice();
@@ -228,11 +230,11 @@ void TCustomDXDraw::MakeSurfaces()
 void TCustomDXDraw::Finalize()
 {
     TState& s = *state_;
-    if (!s.initialized || s.finalizing)
+    if (!s.initialized || s.phase == TPhase::Finalizing)
         return;
     std::exception_ptr error;
     {
-        TBusy busy(s.finalizing);
+        TPhaseScope phase(s.phase, TPhase::Finalizing);
         s.storedWidth = s.surface->Width();
         s.storedHeight = s.surface->Height();
         // The surfaces are released whatever a listener does; its error comes after.
@@ -277,7 +279,7 @@ bool TCustomDXDraw::ReadyToDraw()
 bool TCustomDXDraw::RestoreSurfaces()
 {
     TState& s = *state_;
-    TBusy busy(s.restoring);
+    TPhaseScope phase(s.phase, TPhase::Restoring);
     if (!s.device->RestoreScreen())
         return false;
     TDirectDrawSurface& primary = *s.device->PrimarySurface();
@@ -382,7 +384,7 @@ void TCustomDXDraw::SurfaceSizeChanged(int width, int height)
     if (width == s.surface->Width() && height == s.surface->Height())
         return;
     {
-        TBusy busy(s.resizing);
+        TPhaseScope phase(s.phase, TPhase::Resizing);
         Notify(DisplayNotification::SurfaceFinalized);
         if (!s.initialized)
             return;
@@ -401,7 +403,7 @@ void TCustomDXDraw::SurfaceSizeChanged(int width, int height)
         throw EDXDrawError(Format("%s cannot be made", "Surface"));
     }
     {
-        TBusy busy(s.resizing);
+        TPhaseScope phase(s.phase, TPhase::Resizing);
         Notify(DisplayNotification::SurfaceInitialized);
         if (s.initialized)
             Notify(DisplayNotification::SurfaceSizeSet);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/colors.h"
 #include "platform/core/control.h"
+#include "platform/description/colors.h"
 #include "platform/display/display_modes.h"
 #include "platform/display/surface.h"
 

@@ -3,7 +3,7 @@
 
 #include <SDL_error.h>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

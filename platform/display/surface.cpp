@@ -10,10 +10,10 @@
 
 #include <sys/mman.h>
 
-#include "platform/core/exceptions.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/sdl_pixel_handles.h"
 #include "platform/display/standard_palette.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

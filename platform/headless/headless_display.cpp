@@ -6,11 +6,11 @@
 
 #include <SDL_surface.h>
 
-#include "platform/core/exceptions.h"
 #include "platform/display/display_errors.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/screen_copy.h"
 #include "platform/display/standard_palette.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_window.h"
 
 // The display system object of one initialized display: the window's screen as a surface.

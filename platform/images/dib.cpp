@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The image list component: its binding to the display, the display's notifications,
 // and its stored settings.
-#include "platform/core/exceptions.h"
-#include "platform/core/form_reader.h"
-#include "platform/core/property_values.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
+#include "platform/description/form_parser.h"
+#include "platform/description/property_values.h"
+#include "platform/errors/exceptions.h"
 
 TCustomDXImageList::TCustomDXImageList(TComponent* owner) : TComponent(owner), items_(this) {}
 

@@ -2,8 +2,8 @@
 // display's state on to every item.
 #include <algorithm>
 
-#include "platform/core/exceptions.h"
-#include "platform/images/image_list.h"
+#include "platform/errors/exceptions.h"
+#include "platform/images/picture_collection.h"
 
 TPictureCollection::TPictureCollection(TCustomDXImageList* owner) : owner_(owner) {}
 

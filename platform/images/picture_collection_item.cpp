@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/core/exceptions.h"
 #include "platform/display/surface.h"
-#include "platform/images/image_list.h"
+#include "platform/errors/exceptions.h"
+#include "platform/images/picture_collection.h"
+#include "platform/images/picture_collection_item.h"
 #include "platform/images/picture_surface.h"
 
 TPictureCollectionItem::TPictureCollectionItem(TPictureCollection& collection) : collection_(collection) {}

@@ -11,9 +11,9 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
-#include "platform/core/exceptions.h"
 #include "platform/display/sdl_pixel_handles.h"
 #include "platform/display/surface.h"
+#include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
 
 namespace {

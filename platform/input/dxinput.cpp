@@ -1,10 +1,12 @@
 // The input component: device ownership, opening and the merge of device states.
 #include "platform/input/dxinput.h"
 
+#include <algorithm>
+
 #include "platform/core/backend.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/form.h"
 #include "platform/core/window_system.h"
+#include "platform/errors/exceptions.h"
 
 TCustomDXInput::TCustomDXInput(TComponent* owner)
     : TComponent(owner), joystick_(*this), keyboard_(*this), mouse_(*this), devices_{&joystick_, &keyboard_, &mouse_}
@@ -32,9 +34,12 @@ void TCustomDXInput::OpenDevices()
 
 void TCustomDXInput::Update()
 {
+    // Whether the devices may be read is asked once, and only when one is open.
+    const bool anyOpened = std::any_of(devices_.begin(), devices_.end(), [](TCustomInput* d) { return d->Opened(); });
+    TInputSystem* system = anyOpened && MayReadDevices() ? &InputSystem() : nullptr;
     InputStates merged;
     for (TCustomInput* device : devices_) {
-        device->Update();
+        device->Update(system);
         if (device->BindInputStates())
             merged += device->DeviceStates();
     }

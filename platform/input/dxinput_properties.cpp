@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 #include "platform/input/dxinput.h"
 
 namespace {

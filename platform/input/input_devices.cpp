@@ -1,7 +1,7 @@
 // The joystick, keyboard and mouse devices of the input component.
 #include "platform/input/input_devices.h"
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/input/axis_scaling.h"
 #include "platform/input/dxinput.h"
 
@@ -30,13 +30,13 @@ void TCustomInput::Reopen()
     Initialize();
 }
 
-void TCustomInput::Update()
+void TCustomInput::Update(TInputSystem* system)
 {
     deviceStates_.Clear();
     ClearSnapshot();
-    if (!opened_ || !dxInput_.MayReadDevices())
+    if (!opened_ || !system)
         return;
-    ReadDevice(deviceStates_);
+    ReadDevice(*system, deviceStates_);
 }
 
 // Keyboard
@@ -47,9 +47,9 @@ void TKeyboard::Initialize() { opened_ = Enabled(); }
 
 void TKeyboard::ClearSnapshot() { keys_.fill(false); }
 
-void TKeyboard::ReadDevice(InputStates& states)
+void TKeyboard::ReadDevice(TInputSystem& system, InputStates& states)
 {
-    dxInput_.InputSystem().ReadKeyboard(keys_);
+    system.ReadKeyboard(keys_);
     for (int n = 0; n < InputStateCount; ++n)
         for (uint32_t code : assigns_[static_cast<size_t>(n)])
             if (IsKeyCode(code) && keys_[code]) {
@@ -97,7 +97,7 @@ void TJoystick::ClearSnapshot()
     buttons_ = 0;
 }
 
-void TJoystick::ReadDevice(InputStates& states)
+void TJoystick::ReadDevice(TInputSystem& /*system*/, InputStates& states)
 {
     // A stick that cannot be read stays centred with every button up.
     if (!device_->Read(reading_))

@@ -35,14 +35,14 @@ public:
     // Opens the device by its settings; a device that cannot be opened stays closed.
     virtual void Initialize() = 0;
     virtual void Finalize();
-    // Clears the states and the snapshot, then reads the device when it is open and
-    // the component may read now (see TCustomDXInput::MayReadDevices).
-    void Update();
+    // Clears the states and the snapshot, then reads the device from `system` when it
+    // is open; a null `system` means the component may not read now.
+    void Update(TInputSystem* system);
 
 protected:
     virtual void ClearSnapshot() = 0;
-    // Takes a fresh snapshot and adds the states it sets.
-    virtual void ReadDevice(InputStates& states) = 0;
+    // Takes a fresh snapshot from `system` and adds the states it sets.
+    virtual void ReadDevice(TInputSystem& system, InputStates& states) = 0;
     // Closes and opens again after a setting that decides the opening changed, if the
     // component has opened its devices already.
     void Reopen();
@@ -70,7 +70,7 @@ public:
 
 protected:
     void ClearSnapshot() override;
-    void ReadDevice(InputStates& states) override;
+    void ReadDevice(TInputSystem& system, InputStates& states) override;
 
 private:
     TKeyAssignList assigns_;
@@ -117,7 +117,7 @@ public:
 
 protected:
     void ClearSnapshot() override;
-    void ReadDevice(InputStates& states) override;
+    void ReadDevice(TInputSystem& system, InputStates& states) override;
 
 private:
     static int ClampDeadZone(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }
@@ -143,5 +143,5 @@ public:
 
 protected:
     void ClearSnapshot() override {}
-    void ReadDevice(InputStates&) override {}
+    void ReadDevice(TInputSystem&, InputStates&) override {}
 };

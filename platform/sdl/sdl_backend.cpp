@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 

@@ -6,22 +6,15 @@
 
 #include <SDL.h>
 
-#include "platform/core/exceptions.h"
 #include "platform/display/display_errors.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/screen_copy.h"
-#include "platform/display/sdl_pixel_handles.h"
 #include "platform/display/standard_palette.h"
+#include "platform/errors/exceptions.h"
+#include "platform/sdl/sdl_ptrs.h"
 #include "platform/sdl/sdl_window.h"
 
-void TSdlRendererDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-
 namespace {
-
-struct TSdlTextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
-using TSdlTexturePtr = std::unique_ptr<SDL_Texture, TSdlTextureDeleter>;
 
 // A screen larger than this is no screen; it keeps texture sizes sane.
 constexpr int kMaxScreenSide = 16384;

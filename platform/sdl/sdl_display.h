@@ -15,15 +15,10 @@
 #include <vector>
 
 #include "platform/display/display_system.h"
+#include "platform/sdl/sdl_ptrs.h"
 
 class TWindowSystem;
-struct SDL_Renderer;
 struct SDL_Window;
-
-struct TSdlRendererDeleter {
-    void operator()(SDL_Renderer* renderer) const;
-};
-using TSdlRendererPtr = std::unique_ptr<SDL_Renderer, TSdlRendererDeleter>;
 
 class TSdlDisplaySystem : public TDisplaySystem {
 public:

@@ -3,8 +3,9 @@
 
 #include <SDL.h>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_ptrs.h"
 
 // Holds SDL's joystick subsystem started. Joystick events are switched off: the input
 // component polls, and SDL_JoystickUpdate at each read brings the sticks up to date.
@@ -25,10 +26,6 @@ public:
 };
 
 namespace {
-
-struct TJoystickCloser {
-    void operator()(SDL_Joystick* joystick) const { SDL_JoystickClose(joystick); }
-};
 
 int32_t HatPosition(Uint8 hat)
 {
@@ -83,7 +80,7 @@ public:
 
 private:
     std::shared_ptr<TSdlInputSystem::TJoystickSubsystem> subsystem_;
-    std::unique_ptr<SDL_Joystick, TJoystickCloser> joystick_;
+    TSdlJoystickPtr joystick_;
 };
 
 }  // namespace

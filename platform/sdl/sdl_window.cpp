@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window_icon.h"

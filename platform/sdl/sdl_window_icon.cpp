@@ -5,7 +5,7 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
 #include "platform/images/picture_surface.h"
 

@@ -2,8 +2,8 @@
 // to the desktop, its transparent colour made see-through.
 #pragma once
 
-#include "platform/core/colors.h"
-#include "platform/display/sdl_pixel_handles.h"
+#include "platform/description/colors.h"
+#include "platform/sdl/sdl_ptrs.h"
 
 class TDIB;
 

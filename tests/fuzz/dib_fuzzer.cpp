@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

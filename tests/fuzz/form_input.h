@@ -12,7 +12,7 @@
 #include "game/form1.h"
 #include "game/game_classes.h"
 #include "platform/core/application.h"
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_backend.h"
 
 // True when the text made the form, false when it was refused with one of our errors

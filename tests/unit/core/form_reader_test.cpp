@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/form.h"
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 #include "test_backend.h"
 
 namespace {

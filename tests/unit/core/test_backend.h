@@ -8,7 +8,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/backend.h"
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_window.h"
 
 class TWindowOnlyBackend : public TBackend {

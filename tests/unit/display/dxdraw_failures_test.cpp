@@ -2,7 +2,7 @@
 #include <typeinfo>
 
 #include "display_test_support.h"
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

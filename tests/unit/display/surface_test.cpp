@@ -1,9 +1,9 @@
 // TDirectDrawSurface: fills, clipped and colour-keyed copies, the shared 8-bit palette,
 // direct pixel access and the lost state.
 #include "display_test_support.h"
-#include "platform/core/exceptions.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/standard_palette.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/display/surface.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_display.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "tools/sim/sim_game.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "fault_support.h"
 #include "game/form1_description.h"
 #include "platform/core/application.h"
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

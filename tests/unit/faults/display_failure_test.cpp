@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fault_support.h"
-#include "platform/core/colors.h"
+#include "platform/description/colors.h"
 #include "platform/display/dxdraw.h"
 #include "platform/headless/headless_backend.h"
 

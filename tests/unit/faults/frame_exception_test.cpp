@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fault_support.h"
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {

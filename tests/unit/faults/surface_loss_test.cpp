@@ -8,7 +8,7 @@
 #include "fault_support.h"
 #include "platform/display/dxdraw.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 
 namespace {
 

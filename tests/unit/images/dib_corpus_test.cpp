@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
 #include "stored_pictures.h"
 

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "dib_blocks.h"
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
 #include "stored_pictures.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "image_test_support.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/form_reader.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "image_test_support.h"
-#include "platform/core/exceptions.h"
-#include "platform/images/image_list.h"
+#include "platform/errors/exceptions.h"
+#include "platform/images/dx_image_list.h"
 #include "stored_pictures.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "dib_blocks.h"
 #include "image_test_support.h"
-#include "platform/core/exceptions.h"
-#include "platform/images/image_list.h"
+#include "platform/errors/exceptions.h"
+#include "platform/images/dx_image_list.h"
 
 namespace {
 

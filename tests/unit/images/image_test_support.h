@@ -19,7 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_display.h"
 #include "platform/images/dib.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "stored_pictures.h"
 
 namespace image_test {

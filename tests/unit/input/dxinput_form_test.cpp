@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/core/backend.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/form.h"
 #include "platform/core/form_reader.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/headless_input.h"
 #include "platform/headless/headless_window.h"

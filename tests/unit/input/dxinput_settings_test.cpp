@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/exceptions.h"
 #include "platform/core/virtual_keys.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_input.h"
 #include "platform/headless/headless_window.h"
 #include "platform/input/dxinput.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/core/backend.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/form.h"
 #include "platform/core/form_reader.h"
 #include "platform/display/dxdraw.h"
+#include "platform/errors/exceptions.h"
 #include "platform/headless/headless_backend.h"
 #include "sprite/dx_sprite_engine.h"
 #include "sprite_test_support.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/display/surface.h"
-#include "platform/images/image_list.h"
+#include "platform/images/dx_image_list.h"
 #include "sprite/image_sprite.h"
 #include "sprite/sprite_engine.h"
 #include "sprite_test_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
 #include "sprite_test_support.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/colors.h"
-#include "platform/core/form_value.h"
+#include "platform/description/colors.h"
+#include "platform/description/form_value.h"
 
 class TComponent;
 

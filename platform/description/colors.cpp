@@ -1,5 +1,5 @@
 // Colour names of the stored form description.
-#include "platform/core/colors.h"
+#include "platform/description/colors.h"
 
 #include <array>
 #include <strings.h>

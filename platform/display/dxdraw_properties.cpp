@@ -3,9 +3,9 @@
 #include <iterator>
 #include <strings.h>
 
-#include "platform/core/exceptions.h"
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 #include "platform/display/dxdraw.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Message formatting for the error classes.
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Typed reading of stored settings.
-#include "platform/core/property_values.h"
+#include "platform/description/property_values.h"
 
 #include <limits>
 #include <strings.h>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 

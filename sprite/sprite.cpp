@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/core/exceptions.h"
+#include "platform/errors/exceptions.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
 #include "sprite/walk_guard.h"

@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/core/exceptions.h"
-#include "platform/core/form_reader.h"
+#include "platform/description/form_parser.h"
+#include "platform/errors/exceptions.h"
 
 namespace {
 
