@@ -96,12 +96,11 @@ test)
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
     sanitizer_build "$fuzzers"
     # Everything else first, so that the plain build's test summary closes the output.
-    # The real-window (Xvfb) tests are left out of the sanitizer run: LeakSanitizer
-    # counts a buffer that D-Bus (loaded by SDL's X11 driver) keeps until exit, their
-    # real waits are timed for an unsanitized program, and the SDL window code they
-    # reach also runs sanitized in the unit tests on SDL's dummy driver.
+    # The sanitizer run includes the real-window (Xvfb) tests, with the leaks of system
+    # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
+    # fixed times, so the sanitizers' slowdown only makes them take longer.
     if ((fuzzers)); then fuzz_briefly 60; fi
-    (cd build-asan && ctest --output-on-failure -j "$jobs" -LE xvfb)
+    (cd build-asan && ctest --output-on-failure -j "$jobs")
     (cd build && ctest --output-on-failure -j "$jobs")
     ;;
 bench)

@@ -51,7 +51,14 @@ void TPlayerSprite::StepMove(int32_t step)
     // The firing test sees the total of the previous steps only.
     if (states.Contains(StateButton1) && ShotCount < 3 && StepTotal - LastShotAt >= 100) {
         ++ShotCount;
-        new TShootSprite(Engine());  // the engine owns the shot
+        try {
+            new TShootSprite(Engine());  // the engine owns the shot
+        } catch (...) {
+            // No shot exists to lower the count again: without this, three failed shots
+            // would leave the ship unable to fire for good.
+            --ShotCount;
+            throw;
+        }
         LastShotAt = StepTotal;
     }
     StepTotal += step;

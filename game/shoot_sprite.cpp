@@ -6,10 +6,12 @@
 #include "game/player_sprite.h"
 #include "platform/images/dx_image_list.h"
 
-TShootSprite::TShootSprite(TSprite* parent) : TImageSprite(parent)
+TShootSprite::TShootSprite(TSprite* parent) : TShootSprite(parent, Form1->DXImageList1->Items().Find("laser")) {}
+
+TShootSprite::TShootSprite(TSprite* parent, TPictureCollectionItem& image) : TImageSprite(parent)
 {
     Shooter = PlayerShip;
-    ImageItem = &Form1->DXImageList1->Items().Find("laser");
+    ImageItem = &image;
     ChangeZ(2);
     Width = ImageItem->Width();
     Height = ImageItem->Height();

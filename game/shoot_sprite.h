@@ -6,6 +6,7 @@
 
 #include "sprite/image_sprite.h"
 
+class TPictureCollectionItem;
 class TPlayerSprite;
 
 class TShootSprite : public TImageSprite {
@@ -17,4 +18,9 @@ public:
 
     // The ship that fired the shot; not owned. The ship clears it when it is freed first.
     TPlayerSprite* Shooter = nullptr;
+
+private:
+    // The image is found before the sprite joins the tree: a missing picture then throws
+    // before any sprite exists, so none is freed in the middle of the Move walk.
+    TShootSprite(TSprite* parent, TPictureCollectionItem& image);
 };

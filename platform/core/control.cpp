@@ -2,6 +2,7 @@
 #include "platform/core/control.h"
 
 #include "platform/core/form.h"
+#include "platform/core/window_system.h"
 #include "platform/description/property_values.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
@@ -45,14 +46,15 @@ void TControl::SetCursor(int cursor)
 
 bool TControl::SetProperty(const TFormProperty& property)
 {
+    auto coordinate = [&] { return ReadInteger(property, kMinWindowCoordinate, kMaxWindowCoordinate); };
     if (PropertyIs(property, "Left"))
-        SetBounds(ReadInteger(property), top_, width_, height_);
+        SetBounds(coordinate(), top_, width_, height_);
     else if (PropertyIs(property, "Top"))
-        SetBounds(left_, ReadInteger(property), width_, height_);
+        SetBounds(left_, coordinate(), width_, height_);
     else if (PropertyIs(property, "Width"))
-        SetBounds(left_, top_, ReadInteger(property), height_);
+        SetBounds(left_, top_, coordinate(), height_);
     else if (PropertyIs(property, "Height"))
-        SetBounds(left_, top_, width_, ReadInteger(property));
+        SetBounds(left_, top_, width_, coordinate());
     else if (PropertyIs(property, "Align")) {
         const std::string value = ReadIdent(property);
         if (value == "alClient")

@@ -155,14 +155,15 @@ void TForm::AddMethod(const std::string& name, TFormMethod method) { methods_[na
 bool TForm::SetProperty(const TFormProperty& property)
 {
     const TRect bounds = window_->BoundsRect();
+    auto coordinate = [&] { return ReadInteger(property, kMinWindowCoordinate, kMaxWindowCoordinate); };
     if (PropertyIs(property, "Left"))
-        SetBounds(ReadInteger(property), bounds.Top, bounds.Width(), bounds.Height());
+        SetBounds(coordinate(), bounds.Top, bounds.Width(), bounds.Height());
     else if (PropertyIs(property, "Top"))
-        SetBounds(bounds.Left, ReadInteger(property), bounds.Width(), bounds.Height());
+        SetBounds(bounds.Left, coordinate(), bounds.Width(), bounds.Height());
     else if (PropertyIs(property, "Width"))
-        SetBounds(bounds.Left, bounds.Top, ReadInteger(property), bounds.Height());
+        SetBounds(bounds.Left, bounds.Top, coordinate(), bounds.Height());
     else if (PropertyIs(property, "Height"))
-        SetBounds(bounds.Left, bounds.Top, bounds.Width(), ReadInteger(property));
+        SetBounds(bounds.Left, bounds.Top, bounds.Width(), coordinate());
     else if (PropertyIs(property, "Caption"))
         SetCaption(ReadString(property));
     else if (PropertyIs(property, "Color"))

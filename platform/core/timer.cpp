@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/core/backend.h"
+#include "platform/errors/exceptions.h"
 #include "platform/core/form.h"
 #include "platform/core/window_system.h"
 #include "platform/description/property_values.h"
@@ -53,6 +54,13 @@ void TDXTimer::UpdateRunning()
     const bool run = started_ && !Loading() && enabled_ && Application && (!activeOnly_ || Application->Active());
     if (run == running_)
         return;
+    if (run && Application->IdleHandler() && Application->IdleHandler() != this) {
+        // The application has one idle slot: taking it would silently stop the timer
+        // that holds it (the game's frames would never run again).
+        const auto* holder = dynamic_cast<const TComponent*>(Application->IdleHandler());
+        throw Exception(Format("%s cannot run: the application's idle time belongs to %s", Name().c_str(),
+                               holder ? holder->Name().c_str() : "another handler"));
+    }
     running_ = run;
     if (run) {
         // Resuming: no time is made up for the pause.

@@ -33,6 +33,11 @@ struct TFrameExtents {
 };
 constexpr TFrameExtents kDesignFrame{4, 23, 4, 4};
 
+// The positions and sizes a stored window or control may have: the 16-bit range of the
+// window system's coordinates, so that a position plus a size stays far inside 32 bits.
+constexpr int kMinWindowCoordinate = -32768;
+constexpr int kMaxWindowCoordinate = 32767;
+
 // The window's normal (restored) position and outer size and its show state.
 struct TWindowPlacement {
     int Left = 0;

@@ -7,6 +7,10 @@
 
 namespace {
 
+// Objects and collections nest by recursion; a hostile text of thousands of levels would
+// overflow the stack. Real descriptions nest a handful of levels.
+constexpr int kMaxNesting = 64;
+
 class TParser {
 public:
     explicit TParser(std::string_view text) : text_(text) {}
@@ -110,8 +114,26 @@ private:
         return word;
     }
 
+    // Counts one level of objects or collections for as long as it lives.
+    class TNestingLevel {
+    public:
+        explicit TNestingLevel(TParser& parser) : parser_(parser)
+        {
+            if (parser_.depth_ >= kMaxNesting)
+                parser_.Fail(Format("Nested more than %d levels deep", kMaxNesting));
+            ++parser_.depth_;
+        }
+        ~TNestingLevel() { --parser_.depth_; }
+        TNestingLevel(const TNestingLevel&) = delete;
+        TNestingLevel& operator=(const TNestingLevel&) = delete;
+
+    private:
+        TParser& parser_;
+    };
+
     TFormObject ParseObject()
     {
+        const TNestingLevel level(*this);
         TFormObject object;
         object.Line = line_;
         const std::string keyword = ReadIdent("'object'");
@@ -203,8 +225,10 @@ private:
             Fail("Invalid number");
         if (digits.size() > 16)
             Fail("Number too large");
-        const int64_t magnitude = static_cast<int64_t>(std::strtoull(digits.c_str(), nullptr, base));
-        return negative ? -magnitude : magnitude;
+        // In unsigned arithmetic: -$8000000000000000 is the smallest 64-bit value, and
+        // 16 hex digits wrap into the negative values as two's complement, without overflow.
+        const uint64_t magnitude = std::strtoull(digits.c_str(), nullptr, base);
+        return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
     }
 
     // 'text' pieces, #code characters, joined directly or with + (also across lines).
@@ -312,6 +336,7 @@ private:
 
     std::vector<std::vector<TFormProperty>> ParseCollection()
     {
+        const TNestingLevel level(*this);
         const int startLine = line_;
         Next();  // <
         std::vector<std::vector<TFormProperty>> items;
@@ -344,6 +369,7 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     int line_ = 1;
+    int depth_ = 0;  // objects and collections open around the current position
 };
 
 }  // namespace

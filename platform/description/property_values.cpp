@@ -31,6 +31,14 @@ int32_t ReadInteger(const TFormProperty& property)
     return static_cast<int32_t>(v.Integer);
 }
 
+int32_t ReadInteger(const TFormProperty& property, int32_t minimum, int32_t maximum)
+{
+    const int32_t value = ReadInteger(property);
+    if (value < minimum || value > maximum)
+        InvalidPropertyValue(property);
+    return value;
+}
+
 bool ReadBoolean(const TFormProperty& property)
 {
     const TFormValue& v = property.Value;

@@ -19,6 +19,7 @@ bool PropertyIs(const TFormProperty& property, std::string_view name);
 [[noreturn]] void InvalidPropertyValue(const TFormProperty& property);
 
 int32_t ReadInteger(const TFormProperty& property);                      // 32-bit range
+int32_t ReadInteger(const TFormProperty& property, int32_t minimum, int32_t maximum);
 bool ReadBoolean(const TFormProperty& property);                         // True / False
 std::string ReadString(const TFormProperty& property);                   // 'text'
 std::string ReadIdent(const TFormProperty& property);                    // an identifier (or a resolved link's name)

@@ -192,10 +192,14 @@ void TDirectDrawSurface::Fill(uint32_t pixel)
 
 void TDirectDrawSurface::FillRect(const TRect& rect, uint32_t pixel)
 {
-    if (lost_ || rect.Width() <= 0 || rect.Height() <= 0)
+    // Clipped to the surface in 64 bits: SDL's own clipping adds in 32-bit ints.
+    const int64_t left = std::max<int64_t>(rect.Left, 0), top = std::max<int64_t>(rect.Top, 0);
+    const int64_t right = std::min<int64_t>(rect.Right, Width()), bottom = std::min<int64_t>(rect.Bottom, Height());
+    if (lost_ || right <= left || bottom <= top)
         return;
     Unpack();
-    SDL_Rect area{rect.Left, rect.Top, rect.Width(), rect.Height()};
+    SDL_Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                  static_cast<int>(bottom - top)};
     if (SDL_FillRect(surface_, &area, pixel) != 0)
         RaiseSdlError("Surface cannot be filled");
 }
@@ -238,12 +242,44 @@ void TDirectDrawSurface::Unpack()
 
 void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, TDirectDrawSurface& source, bool transparent)
 {
-    if (lost_ || source.lost_ || sourceRect.Width() <= 0 || sourceRect.Height() <= 0)
+    if (lost_ || source.lost_ || sourceRect.Right <= sourceRect.Left || sourceRect.Bottom <= sourceRect.Top)
         return;
     Unpack();
     source.UseColorKey(transparent);
-    SDL_Rect from{sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height()};
-    SDL_Rect to{x, y, sourceRect.Width(), sourceRect.Height()};
+    // Clipped here, in 64 bits and in SDL's order (to the source, then to the target):
+    // SDL adds positions and sizes in 32-bit ints, which overflow for a position within a
+    // width of either end of the range. SDL then has nothing left to clip.
+    int64_t fromX = sourceRect.Left, fromY = sourceRect.Top;
+    int64_t toX = x, toY = y;
+    int64_t width = int64_t{sourceRect.Right} - fromX, height = int64_t{sourceRect.Bottom} - fromY;
+    if (fromX < 0) {
+        toX -= fromX;
+        width += fromX;
+        fromX = 0;
+    }
+    if (fromY < 0) {
+        toY -= fromY;
+        height += fromY;
+        fromY = 0;
+    }
+    width = std::min<int64_t>(width, source.Width() - fromX);
+    height = std::min<int64_t>(height, source.Height() - fromY);
+    if (toX < 0) {
+        fromX -= toX;
+        width += toX;
+        toX = 0;
+    }
+    if (toY < 0) {
+        fromY -= toY;
+        height += toY;
+        toY = 0;
+    }
+    width = std::min<int64_t>(width, Width() - toX);
+    height = std::min<int64_t>(height, Height() - toY);
+    if (width <= 0 || height <= 0)
+        return;
+    SDL_Rect from{static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(width), static_cast<int>(height)};
+    SDL_Rect to{static_cast<int>(toX), static_cast<int>(toY), static_cast<int>(width), static_cast<int>(height)};
     if (SDL_BlitSurface(source.surface_, &from, surface_, &to) != 0)
         RaiseSdlError("Surface cannot be drawn");
 }

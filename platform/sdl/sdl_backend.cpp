@@ -7,12 +7,34 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 
+namespace {
+
+// With no display to reach (no DISPLAY, or one naming no server), SDL falls back to a
+// video driver that draws into memory: the game would play on where nobody sees it.
+// Those drivers are only right when asked for by name (tests ask for "dummy").
+void RequireVisibleDisplay()
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked)
+        return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+        SDL_Quit();
+        throw EPlatformError(Format("no display to show the game on (SDL found only its \"%s\" video driver); "
+                                    "check DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER",
+                                    driver ? driver : "none"));
+    }
+}
+
+}  // namespace
+
 TSdlLibrary::TSdlLibrary()
 {
     // Closing the last window is a close request for the form, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw EPlatformError(Format("SDL cannot start its video: %s", SDL_GetError()));
+    RequireVisibleDisplay();
 }
 
 TSdlLibrary::~TSdlLibrary() { SDL_Quit(); }

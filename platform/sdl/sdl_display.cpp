@@ -325,6 +325,7 @@ std::unique_ptr<TDisplayDevice> TSdlDisplaySystem::CreateDevice(TNativeWindow& w
     SDL_Renderer* renderer = handle ? RendererFor(handle) : nullptr;
     if (!renderer)
         RaiseDisplayCannotBeInitialized();
+    std::erase(unpaintable_, handle);
     return std::make_unique<TSdlDisplayDevice>(handle, renderer, fullScreen);
 }
 
@@ -347,9 +348,13 @@ TDisplayModeList TSdlDisplaySystem::DisplayModes(TNativeWindow* window)
 void TSdlDisplaySystem::PaintBackground(TNativeWindow& window, uint32_t color)
 {
     SDL_Window* handle = HandleOf(window);
-    SDL_Renderer* renderer = handle ? RendererFor(handle) : nullptr;
-    if (!renderer)
+    if (!handle || std::find(unpaintable_.begin(), unpaintable_.end(), handle) != unpaintable_.end())
         return;
+    SDL_Renderer* renderer = RendererFor(handle);
+    if (!renderer) {
+        unpaintable_.push_back(handle);
+        return;
+    }
     // Repainting a background that cannot be painted leaves the window as it is.
     if (SDL_SetRenderDrawColor(renderer, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, 255) != 0 ||
         SDL_RenderClear(renderer) != 0)
@@ -361,6 +366,7 @@ void TSdlDisplaySystem::ReleaseWindow(TNativeWindow& window)
 {
     SDL_Window* handle = HandleOf(window);
     std::erase_if(renderers_, [&](const auto& entry) { return entry.first == handle; });
+    std::erase(unpaintable_, handle);
 }
 
 std::unique_ptr<TSdlDisplaySystem> CreateSdlDisplaySystem(TWindowSystem&)

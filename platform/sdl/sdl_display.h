@@ -40,6 +40,9 @@ private:
     SDL_Renderer* RendererFor(SDL_Window* window);
 
     std::vector<std::pair<SDL_Window*, TSdlRendererPtr>> renderers_;
+    // Windows on which no renderer could be made: repaints do not try again (each try
+    // makes SDL create the window anew, which asks for a repaint again, for ever).
+    std::vector<SDL_Window*> unpaintable_;
 };
 
 std::unique_ptr<TSdlDisplaySystem> CreateSdlDisplaySystem(TWindowSystem& windows);

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -290,8 +294,64 @@ void TSdlWindowSystem::PostQuit()
         SdlFailure("SDL_PushEvent");
 }
 
+namespace {
+
+// SDL turns SIGINT and SIGTERM into a quit event, which only the message loop reads. A
+// message box runs a loop of its own, so while it is shown these signals take their
+// default action again and end the program at once.
+class TDefaultTerminationSignals {
+public:
+    TDefaultTerminationSignals()
+    {
+        struct sigaction byDefault{};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        sigaction(SIGINT, &byDefault, &oldInt_);
+        sigaction(SIGTERM, &byDefault, &oldTerm_);
+    }
+    ~TDefaultTerminationSignals()
+    {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    TDefaultTerminationSignals(const TDefaultTerminationSignals&) = delete;
+    TDefaultTerminationSignals& operator=(const TDefaultTerminationSignals&) = delete;
+
+private:
+    struct sigaction oldInt_{};
+    struct sigaction oldTerm_{};
+};
+
+// SDL shows a message box from a child process of its own; while a box is up, a child
+// made then is told to end with this process, so that a signal leaves no box behind.
+bool showingMessageBox = false;
+
+void EndWithParentWhileShowingMessageBox()
+{
+    if (showingMessageBox)
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+// SDL knows no pixel format for a screen of 256 colours or fewer (an 8-bit X screen): its
+// message box never appears there and waits for ever. Such a screen gets the message on
+// standard error alone.
+bool ScreenCanShowMessageBox()
+{
+    SDL_DisplayMode mode{};
+    return SDL_GetDesktopDisplayMode(0, &mode) == 0 && SDL_BITSPERPIXEL(mode.format) > 8;
+}
+
+}  // namespace
+
 void TSdlWindowSystem::ShowErrorReport(const std::string& title, const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    if (!ScreenCanShowMessageBox())
+        return;
+    static const bool forkHandler = pthread_atfork(nullptr, nullptr, EndWithParentWhileShowingMessageBox) == 0;
+    (void)forkHandler;
+    const TDefaultTerminationSignals signals;
+    showingMessageBox = true;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+    showingMessageBox = false;
 }

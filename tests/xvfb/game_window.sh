@@ -12,11 +12,24 @@ fail() {
     exit 1
 }
 
-# Starts the game ($1) in the background and waits up to 10 s for its window "Form1".
+# Waits up to 30 s (longer under the sanitizers' slowdown than ever needed otherwise) for
+# the command "$@" to succeed; every wait of these tests is for a condition, never a time.
+wait_for() {
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# Starts the game ($1) in the background, its standard error going to $2 if given, and
+# waits up to 30 s for its window "Form1".
 start_game() {
-    "$1" &
+    "$1" 2>"${2:-/dev/stderr}" &
     pid=$!
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
         [[ -n "$window" ]] && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
@@ -29,16 +42,14 @@ focus_game() {
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 }
 
-# Presses Escape on the game's window and expects it to end within 10 s; its exit
+game_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Presses Escape on the game's window and expects it to end within 30 s; its exit
 # status is left in exit_status.
 quit_with_escape() {
     focus_game
     xdotool key Escape
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the game is still running 10 s after Escape"
+    wait_for game_ended || fail "the game is still running 30 s after Escape"
     exit_status=0
     wait "$pid" || exit_status=$?
     pid=""

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs one test script against the real game on a virtual X server of its own, with a
 # small window manager, and cleans both up afterwards.
-#   run-in-xvfb.sh <test-script> <skirmish-binary>
+#   run-in-xvfb.sh <test-script> <skirmish-binary> [more arguments for the script]
+# The screen is 1280x1024 at 24 bits unless the script names another in a line
+# "# xvfb-screen: WxHxD".
 set -euo pipefail
 script=$1
-binary=$2
+screen=$(sed -n 's/^# xvfb-screen: *//p' "$script" | head -n1)
+screen=${screen:-1280x1024x24}
 
 for tool in Xvfb openbox xdotool xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "run-in-xvfb: $tool is not installed" >&2; exit 1; }
@@ -21,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display number itself and writes it to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -s "$workdir/display" ]] && break
@@ -40,4 +43,4 @@ for _ in $(seq 100); do
 done
 
 export SDL_VIDEODRIVER=x11
-bash "$script" "$binary"
+bash "$script" "${@:2}"

@@ -21,19 +21,24 @@ xdotool windowactivate --sync "$window"
 before=$(geometry)
 echo "window: $before"
 
-xdotool key alt+Return
-sleep 1
 screen=$(xwininfo -root | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w " " h}')
-full=$(xwininfo -id "$window" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w " " h}')
+covers_screen() {
+    full=$(xwininfo -id "$window" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w " " h}')
+    [[ "$full" == "$screen" ]]
+}
+back_in_place() {
+    after=$(geometry)
+    [[ "$after" == "$before" ]]
+}
+
+xdotool key alt+Return
+wait_for covers_screen || fail "full screen covers $full, the screen is $screen"
 echo "full screen: $full (screen $screen)"
-[[ "$full" == "$screen" ]] || fail "full screen covers $full, the screen is $screen"
 kill -0 "$pid" 2>/dev/null || fail "the game ended in full screen"
 
 xdotool key alt+Return
-sleep 1
-after=$(geometry)
+wait_for back_in_place || fail "back in a window: $after, before: $before"
 echo "window again: $after"
-[[ "$after" == "$before" ]] || fail "back in a window: $after, before: $before"
 
 quit_with_escape
 [[ $exit_status == 0 ]] || fail "exit status $exit_status"

@@ -28,23 +28,35 @@ x_sum() {
 reddish='r > 0.3 && g < 0.1 && b < 0.3'
 greyish='r > 0.2 && r < 0.8 && abs(r - g) < 0.02 && abs(g - b) < 0.02'
 
+# The ship's centre as a fraction of the width on the picture $1, and its shots.
+ship_centre() {
+    local grey
+    grey=$(count "$1" "$greyish")
+    awk -v sum="$(x_sum "$1" "$greyish")" -v n="$grey" 'BEGIN { printf "%.2f", n ? sum / n : 0 }'
+}
+# While the keys are held: a screenshot showing the ship moved right and a shot in flight.
+moved_and_firing() {
+    import -window "$window" "$work/playing.png" || return 1
+    shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
+    awk -v x="$(ship_centre "$work/playing.png")" -v shots="$shots" 'BEGIN { exit !(x > 0.6 && shots > 0) }'
+}
+
 start_game "$binary"
 focus_game
-sleep 0.5
 
-# The game reads the keyboard state in every frame: hold the keys for a while.
+# The game reads the keyboard state in every frame: hold the keys until the ship has
+# moved and fires (at most 30 s; a second or two without the sanitizers).
 xdotool keydown Right space
-sleep 2
-import -window "$window" "$work/playing.png" || fail "no screenshot while playing"
+wait_for moved_and_firing
 xdotool keyup Right space
-sleep 0.5
+[[ -s "$work/playing.png" ]] || fail "no screenshot while playing"
 import -window "$window" "$work/released.png" || fail "no screenshot after the release"
 kill -0 "$pid" 2>/dev/null || fail "the game ended while playing"
 
 size=$(convert "$work/released.png" -format '%w x %h' info:)
 red=$(count "$work/released.png" "$reddish")
 grey=$(count "$work/released.png" "$greyish")
-ship_x=$(awk -v sum="$(x_sum "$work/released.png" "$greyish")" -v n="$grey" 'BEGIN { printf "%.2f", n ? sum / n : 0 }')
+ship_x=$(ship_centre "$work/released.png")
 shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
 echo "screenshot $size: $red reddish (enemies), $grey grey (ship, centre at ${ship_x} of the width)," \
      "$shots bluish while firing (shots)"

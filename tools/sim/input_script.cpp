@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/core/virtual_keys.h"
+#include "tools/sim/input_file.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
             event.Kind = verb == "down" ? TScriptEvent::TKind::KeyDown : TScriptEvent::TKind::KeyUp;
             event.Key = KeyCodeFromName(words[2]);
             if (event.Key == 0)
-                Fail(lineNumber, "unknown key '" + std::string(words[2]) + "'");
+                Fail(lineNumber, "unknown key '" + QuotedForMessage(words[2]) + "'");
         } else if (verb == "axis") {
             expectArgs(2, "axis N VALUE");
             event.Kind = TScriptEvent::TKind::Axis;
@@ -165,7 +166,7 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
                 !ParseInt(words[3], event.Height) || event.Height < 0 || event.Height > 16384)
                 Fail(lineNumber, "the size must be two whole numbers in 0..16384");
         } else {
-            Fail(lineNumber, "unknown event '" + std::string(verb) + "'");
+            Fail(lineNumber, "unknown event '" + QuotedForMessage(verb) + "'");
         }
         events.push_back(event);
         if (end == text.size())

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "tools/sim/input_file.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/random_input.h"
 #include "tools/sim/screenshot.h"
@@ -28,12 +29,7 @@ namespace {
 
 std::vector<TScriptEvent> ReadScript(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EUsageError("cannot read the input script '" + path + "'");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<TScriptEvent> events = ParseInputScript(text.str());
+    std::vector<TScriptEvent> events = ParseInputScript(ReadInputFile(path, "input script"));
     std::stable_sort(events.begin(), events.end(),
                      [](const TScriptEvent& a, const TScriptEvent& b) { return a.Turn < b.Turn; });
     return events;
@@ -70,7 +66,7 @@ int Run(const TSimOptions& options)
     } else if (!options.TraceFile.empty()) {
         traceFile.open(options.TraceFile, std::ios::binary);
         if (!traceFile)
-            throw EUsageError("cannot write the trace '" + options.TraceFile + "'");
+            throw EUsageError("cannot write the trace '" + QuotedForMessage(options.TraceFile) + "'");
         traceOut = &traceFile;
     }
     std::optional<TTraceWriter> trace;
@@ -79,12 +75,9 @@ int Run(const TSimOptions& options)
 
     std::string description;
     if (!options.FormFile.empty()) {
-        std::ifstream in(options.FormFile, std::ios::binary);
-        if (!in)
-            throw EUsageError("cannot read the form description '" + options.FormFile + "'");
-        description.assign(std::istreambuf_iterator<char>(in), {});
+        description = ReadInputFile(options.FormFile, "form description");
         if (description.empty())
-            throw EUsageError("the form description '" + options.FormFile + "' is empty");
+            throw EUsageError("the form description '" + QuotedForMessage(options.FormFile) + "' is empty");
     }
 
     TSimGameSettings settings;
@@ -123,7 +116,8 @@ int Run(const TSimOptions& options)
                     failure = std::current_exception();
             }
         };
-        while (!game.Ended() && !limitReached()) {
+        bool stalled = false;
+        while (!game.Ended() && !limitReached() && !stalled) {
             ++turn;
             events.clear();
             while (next < script.size() && script[next].Turn <= turn)
@@ -138,6 +132,11 @@ int Run(const TSimOptions& options)
                 frameNanos.push_back(
                     std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
                         .count());
+            // No frame can ever run again once the frame timer has left the idle slot
+            // (the game is in the background, or the timer stopped) and the script holds
+            // nothing more that could bring it back; random input only presses the game's
+            // keys, which never do. Waiting on would never end: the run ends here as at a limit.
+            stalled = !ran && next >= script.size() && !game.FramesCanRun();
         }
         const bool ended = game.Ended();
         if (trace)
@@ -150,9 +149,26 @@ int Run(const TSimOptions& options)
         if (!*traceOut)
             throw std::runtime_error("cannot write the trace '" + options.TraceFile + "'");
     }
+    // A screenshot asked for and never taken is as much a failure as one not written.
+    for (const TScreenshotRequest& shot : options.Screenshots)
+        if (shot.Frame > frames)
+            throw std::runtime_error("no screenshot of frame " + std::to_string(shot.Frame) + " for '" +
+                                     QuotedForMessage(shot.File) + "': the run ended after " +
+                                     std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
     if (options.Bench)
         PrintBench(frameNanos);
     return 0;
+}
+
+// Standard output could not take everything (a full disk, a closed pipe): the output is
+// incomplete and the run must not look successful.
+int CheckStandardOutput(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "skirmish-sim: cannot write to standard output\n");
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 }  // namespace
@@ -168,14 +184,14 @@ int main(int argc, char** argv)
     }
     if (options.Help) {
         std::fputs(SimUsage(), stdout);
-        return 0;
+        return CheckStandardOutput(0);
     }
     if (options.Version) {
         std::printf("skirmish-sim %s\n", SKIRMISH_VERSION);
-        return 0;
+        return CheckStandardOutput(0);
     }
     try {
-        return Run(options);
+        return CheckStandardOutput(Run(options));
     } catch (const EScriptError& error) {
         std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
         return 2;

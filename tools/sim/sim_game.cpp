@@ -62,6 +62,8 @@ THeadlessWindow& TSimGame::Window() const { return static_cast<THeadlessWindow&>
 
 bool TSimGame::Ended() const { return application_->Terminated(); }
 
+bool TSimGame::FramesCanRun() const { return application_->IdleHandler() != nullptr; }
+
 const char* TSimGame::Ending() const
 {
     if (EnemiesLeft <= 0)

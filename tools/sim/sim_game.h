@@ -49,6 +49,9 @@ public:
 
     // True once the window has been closed (the quit message was reached).
     bool Ended() const;
+    // False while no frame can run until some event changes that: the frame timer is not
+    // the application's idle handler (the game is in the background, or the timer is off).
+    bool FramesCanRun() const;
     // "won", "lost" or "escape" once Ended.
     const char* Ending() const;
 

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "tools/sim/input_file.h"
+
 namespace {
 
 template <typename T>
@@ -11,7 +13,7 @@ T ParseNumber(const std::string& option, const std::string& text, T minimum)
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < minimum)
-        throw EUsageError(option + ": '" + text + "' is not a valid number");
+        throw EUsageError(option + ": '" + QuotedForMessage(text) + "' is not a valid number");
     return value;
 }
 
@@ -42,7 +44,7 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size() || args[i + 1].empty())
                 throw EUsageError(arg + " needs a value");
             return args[++i];
         };
@@ -85,7 +87,7 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& args)
         } else if (arg == "--version") {
             options.Version = true;
         } else {
-            throw EUsageError("unknown option '" + arg + "'");
+            throw EUsageError("unknown option '" + QuotedForMessage(arg) + "'");
         }
     }
     if (!options.InputFile.empty() && options.RandomSeed)

@@ -1,5 +1,7 @@
 // TDirectDrawSurface: fills, clipped and colour-keyed copies, the shared 8-bit palette,
 // direct pixel access and the lost state.
+#include <cstdint>
+
 #include "display_test_support.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/standard_palette.h"
@@ -64,6 +66,51 @@ TEST_P(SurfaceFormats, CopyIsClippedToBothSurfaces)
     // Source columns 2..5 land at -3..0 (only x = 0 inside), rows 0..2 at y = 7..9.
     EXPECT_EQ(painted, 3);
     EXPECT_EQ(PixelAt(dest, 0, 7), white);
+}
+
+// Positions and rectangles at the ends of the 32-bit range: the surface clips in 64
+// bits, where SDL's own clipping would overflow adding a size to the position.
+TEST_P(SurfaceFormats, CopiesAndFillsAtTheEndsOfTheRangeAreClipped)
+{
+    constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    const struct {
+        const char* Label;
+        bool Fill;          // FillRect(Area) instead of a copy of the whole source to X, Y
+        int32_t X, Y;       // copy: target position
+        TRect Area;         // fill: the rectangle; copy: the source rectangle
+        bool Keyed;         // copy with the colour key
+        int Painted;        // white pixels of the 10 x 10 target afterwards
+    } cases[] = {
+        {"copy within a width of the smallest x", false, kMin + 2, 0, {0, 0, 6, 6}, false, 0},
+        {"keyed copy within a width of the smallest x", false, kMin + 2, 0, {0, 0, 6, 6}, true, 0},
+        {"copy within a height of the smallest y", false, 0, kMin + 1, {0, 0, 6, 6}, false, 0},
+        {"copy at the largest x and y", false, kMax, kMax, {0, 0, 6, 6}, true, 0},
+        // Source pixel 0, 0 would land 2^31 pixels right of the target position.
+        {"source rectangle over the whole range", false, 1, 2, {kMin, kMin, kMax, kMax}, false, 0},
+        {"source rectangle from the smallest end", false, 1, 2, {kMin, kMin, 6, 6}, false, 0},
+        {"source rectangle at the largest end", false, 0, 0, {kMax - 1, 0, kMax, 6}, false, 0},
+        {"fill over the whole range", true, 0, 0, {kMin, kMin, kMax, kMax}, false, 100},
+        {"fill at the largest end", true, 0, 0, {kMax - 3, kMax - 3, kMax, kMax}, false, 0},
+        {"fill from the smallest end into the surface", true, 0, 0, {kMin, kMin, 2, 3}, false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TDirectDrawSurface dest(10, 10, Format());
+        TDirectDrawSurface source(6, 6, Format());
+        const uint32_t white = dest.ColorMatch(255, 255, 255);
+        dest.Fill(0);
+        source.Fill(white);
+        source.SetColorKey(0);
+        if (c.Fill)
+            dest.FillRect(c.Area, white);
+        else
+            dest.Draw(c.X, c.Y, c.Area, source, c.Keyed);
+        int painted = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                painted += PixelAt(dest, x, y) == white;
+        EXPECT_EQ(painted, c.Painted);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, SurfaceFormats, ::testing::Values(8, 16, 24, 32));

@@ -70,6 +70,14 @@ const TBreakage kBreakages[] = {
     {"UnknownItemSetting", "PatternHeight = 0", "PatternHight = 0",
      "Property PatternHight of an image item does not exist"},
     {"UnterminatedString", "Caption = 'Form1'", "Caption = 'Form1", "Unterminated string"},
+    // Numbers at the edges: the smallest 64-bit value, and a window whose right edge
+    // would leave 32 bits.
+    {"SmallestNumber", "Left = 229", "Left = -$8000000000000000", "Invalid property value for Left"},
+    {"WindowTooWide", "Width = 696", "Width = 2147483647", "Invalid property value for Width"},
+    {"DisplayFarOff", "    Top = 0", "    Top = 2147483000", "Invalid property value for Top"},
+    // A second frame timer would take the application's one idle slot from the first.
+    {"SecondTimer", "  object DXSpriteEngine1", "  object DXTimer2: TDXTimer\n  end\n  object DXSpriteEngine1",
+     "DXTimer2 cannot run: the application's idle time belongs to DXTimer1"},
 };
 
 // The game's description with the case's damage; the line of the damage (0: not found).

@@ -4,7 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,17 +43,21 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
 
-    // Runs skirmish-sim with `args` (already quoted where needed).
-    TRun Run(const std::string& args)
+    // Runs skirmish-sim with `args` (already quoted where needed); its standard output
+    // goes to `stdoutTo` when given (for example /dev/full) instead of Out.
+    TRun Run(const std::string& args, const std::string& stdoutTo = "")
     {
-        const std::string out = Path("out.txt");
+        const std::string out = stdoutTo.empty() ? Path("out.txt") : stdoutTo;
         const std::string err = Path("err.txt");
         const std::string command = std::string("'") + SKIRMISH_SIM + "' " + args + " >'" + out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         TRun run;
         run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.Out = Slurp(out);
+        if (stdoutTo.empty())
+            run.Out = Slurp(out);
         run.Err = Slurp(err);
+        std::remove(Path("out.txt").c_str());
+        std::remove(err.c_str());
         return run;
     }
 
@@ -145,6 +151,92 @@ TEST_F(SimBinaryTest, BadCommandLineShowsTheUsage)
     const TRun run = Run("--turns ten");
     EXPECT_EQ(run.Status, 2);
     EXPECT_NE(run.Err.find("usage: skirmish-sim"), std::string::npos) << run.Err;
+}
+
+// When no frame can ever run again and the script has nothing left that could change
+// it, the run ends at once, as at a limit, instead of waiting for ever.
+TEST_F(SimBinaryTest, ARunInWhichNoFrameCanRunEndsAsAtALimit)
+{
+    const struct {
+        const char* Script;
+        const char* Args;
+        const char* End;
+    } cases[] = {
+        {"1 focus lost\n", "--frames 10", "{\"end\":\"limit\",\"frame\":0}"},
+        {"1 focus lost\n", "", "{\"end\":\"limit\",\"frame\":0}"},
+        {"5 focus lost\n", "--frames 10", "{\"end\":\"limit\",\"frame\":4}"},
+        // Back in front later: the run goes on until the limit.
+        {"5 focus lost\n9 focus gained\n", "--frames 10", "{\"end\":\"limit\",\"frame\":10}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Script) + c.Args);
+        Write("script.txt", c.Script);
+        const TRun run = Run("--input '" + Path("script.txt") + "' --trace - " + c.Args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        const auto lines = Lines(run.Out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.End);
+    }
+    std::remove(Path("script.txt").c_str());
+}
+
+// Files and command lines a careless or hostile user may give: each is refused with a
+// message and the documented status, without reading without bound.
+TEST_F(SimBinaryTest, BadFilesAndCommandLinesAreRefusedWithAMessage)
+{
+    std::filesystem::create_directories(Path("folder"));
+    const struct {
+        const char* Label;
+        std::string Args;
+        int Status;
+        const char* Fragment;
+        const char* StdoutTo = "";
+    } cases[] = {
+        {"script is a directory", "--input '" + Path("folder") + "'", 2, "it is a directory"},
+        {"description is a directory", "--form '" + Path("folder") + "'", 2, "it is a directory"},
+        {"endless script", "--input /dev/zero --frames 5", 2, "larger than 4 MiB"},
+        {"endless description", "--form /dev/zero --frames 5", 2, "larger than 4 MiB"},
+        {"endless script on standard input", "--input /dev/stdin --frames 5 </dev/zero", 2, "larger than 4 MiB"},
+        {"empty trace name", "--trace '' --frames 5", 2, "--trace needs a value"},
+        {"empty script name", "--input '' --frames 5", 2, "--input needs a value"},
+        {"empty description name", "--form '' --frames 5", 2, "--form needs a value"},
+        {"screenshot never taken", "--screenshot '50:" + Path("x.bmp") + "' --frames 10", 1,
+         "no screenshot of frame 50"},
+        {"help to a full disk", "--help", 1, "cannot write to standard output", "/dev/full"},
+        {"version to a full disk", "--version", 1, "cannot write to standard output", "/dev/full"},
+        {"bench to a full disk", "--bench --frames 3", 1, "cannot write to standard output", "/dev/full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const TRun run = Run(c.Args, c.StdoutTo);
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_NE(run.Err.find(c.Fragment), std::string::npos) << run.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("x.bmp")));
+    std::filesystem::remove_all(Path("folder"));
+}
+
+// Words of the script appear in messages cut short and with control characters escaped.
+TEST_F(SimBinaryTest, ScriptWordsInMessagesAreCutAndEscaped)
+{
+    const struct {
+        const char* Label;
+        std::string Script;
+        const char* Fragment;
+    } cases[] = {
+        {"a key name of a million letters", "1 down " + std::string(1000000, 'Q') + "\n",
+         "unknown key 'QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...'"},
+        {"a NUL byte in the key name", std::string("1 down A\0B\n", 11), "unknown key 'A\\x00B'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Write("script.txt", c.Script);
+        const TRun run = Run("--input '" + Path("script.txt") + "' --frames 5");
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_NE(run.Err.find(c.Fragment), std::string::npos) << run.Err.substr(0, 300);
+        EXPECT_LT(run.Err.size(), 200u);
+    }
+    std::remove(Path("script.txt").c_str());
 }
 
 }  // namespace

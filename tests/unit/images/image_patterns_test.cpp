@@ -3,6 +3,8 @@
 // key, and the memory fallback.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "dib_blocks.h"
 #include "image_test_support.h"
 #include "platform/errors/exceptions.h"
@@ -114,6 +116,11 @@ TEST_P(ItemsOnSurfaces, DrawingClipsToTheSurfaceAndLeavesBlackOut)
         {"beyond the right edge", 61, 3, 0, false},
         {"wholly left of the surface", -37, 3, 0, false},
         {"wholly above the surface", 3, -25, 0, false},
+        // Positions at the ends of the 32-bit range, where a position plus a size overflows.
+        {"x at the smallest int", INT32_MIN, 3, 0, false},
+        {"x within a width of the smallest int", INT32_MIN + 10, 3, 0, false},
+        {"y within a height of the smallest int", 3, INT32_MIN + 5, 0, false},
+        {"x and y at the largest int", INT32_MAX, INT32_MAX, 0, false},
         {"pattern 1", 10, 5, 1, false},
         {"pattern -1", 10, 5, -1, false},
     };

@@ -1,0 +1,68 @@
+// Bounded reading of command-line files and quoting of their text in messages.
+#include "tools/sim/input_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "tools/sim/sim_options.h"
+
+namespace {
+
+struct TFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string ReadInputFile(const std::string& path, const std::string& what)
+{
+    const std::string named = what + " '" + QuotedForMessage(path) + "'";
+    if (path.empty())
+        throw EUsageError("the file name of the " + what + " is empty");
+    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw EUsageError("cannot read the " + named + ": " + std::strerror(errno));
+    struct stat info{};
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode))
+        throw EUsageError("cannot read the " + named + ": it is a directory");
+
+    // Read in pieces up to one byte past the bound, so that neither /dev/zero nor an
+    // endless pipe is ever held whole.
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        text.append(buffer, got);
+        if (text.size() > kMaxInputFileBytes)
+            throw EUsageError("the " + named + " is larger than " + std::to_string(kMaxInputFileBytes / (1024 * 1024)) +
+                              " MiB");
+        if (got < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get()))
+        throw EUsageError("cannot read the " + named + ": " + std::strerror(errno));
+    return text;
+}
+
+std::string QuotedForMessage(std::string_view text)
+{
+    constexpr size_t kShown = 40;
+    std::string quoted;
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            quoted += static_cast<char>(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", c);
+            quoted += code;
+        }
+    }
+    if (text.size() > kShown)
+        quoted += "...";
+    return quoted;
+}
