@@ -19,7 +19,6 @@ bool PropertyIs(const TFormProperty& property, std::string_view name);
 [[noreturn]] void InvalidPropertyValue(const TFormProperty& property);
 
 int32_t ReadInteger(const TFormProperty& property);                      // 32-bit range
-int32_t ReadInteger(const TFormProperty& property, int32_t minimum, int32_t maximum);
 bool ReadBoolean(const TFormProperty& property);                         // True / False
 std::string ReadString(const TFormProperty& property);                   // 'text'
 std::string ReadIdent(const TFormProperty& property);                    // an identifier (or a resolved link's name)
@@ -27,3 +26,6 @@ const std::vector<std::string>& ReadSet(const TFormProperty& property);  // [a, 
 const std::vector<uint8_t>& ReadBinary(const TFormProperty& property);   // { hex }
 TComponent* ReadComponentRef(const TFormProperty& property);             // a link; nil gives null
 TColor ReadColor(const TFormProperty& property);                         // clBtnFace or a number
+
+// An integer that must also lie in minimum..maximum.
+int32_t ReadInteger(const TFormProperty& property, int32_t minimum, int32_t maximum);

@@ -303,7 +303,7 @@ class TDefaultTerminationSignals {
 public:
     TDefaultTerminationSignals()
     {
-        struct sigaction byDefault{};
+        struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
         sigemptyset(&byDefault.sa_mask);
         sigaction(SIGINT, &byDefault, &oldInt_);
@@ -318,8 +318,8 @@ public:
     TDefaultTerminationSignals& operator=(const TDefaultTerminationSignals&) = delete;
 
 private:
-    struct sigaction oldInt_{};
-    struct sigaction oldTerm_{};
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
 };
 
 // SDL shows a message box from a child process of its own; while a box is up, a child

@@ -9,7 +9,8 @@ source "$(dirname "$0")/game_window.sh"
 
 "$probe" "The display cannot be initialized" 2>/dev/null &
 pid=$!
-box_shown() { xdotool search --onlyvisible --name '^skirmish$' >/dev/null 2>&1; }
+# xdotool does not find SDL's message box by its name; the window tree lists it.
+box_shown() { xwininfo -root -tree 2>/dev/null | grep -qE '^ *0x[0-9a-f]+ "skirmish": '; }
 wait_for box_shown || fail "no message box titled skirmish"
 children=$(pgrep -P "$pid" | tr '\n' ' ')
 echo "message box shown (process $pid, children: ${children:-none})"
@@ -23,7 +24,9 @@ echo "ended with status $status"
 ((status == 128 + 15)) || fail "status $status, expected the end by SIGTERM (143)"
 box_gone() { ! box_shown; }
 wait_for box_gone || fail "the message box outlived its program"
+# Gone, or a zombie that whoever inherited it has not reaped yet.
+process_gone() { [[ "$(ps -o stat= -p "$1" 2>/dev/null)" != [^Z]* ]]; }
 for child in $children; do
-    kill -0 "$child" 2>/dev/null && fail "the box's process $child outlived its program"
+    wait_for process_gone "$child" || fail "the box's process $child outlived its program"
 done
 echo "PASS"

@@ -34,9 +34,14 @@ ship_centre() {
     grey=$(count "$1" "$greyish")
     awk -v sum="$(x_sum "$1" "$greyish")" -v n="$grey" 'BEGIN { printf "%.2f", n ? sum / n : 0 }'
 }
-# While the keys are held: a screenshot showing the ship moved right and a shot in flight.
+# Holds Right and Space for a moment and takes a screenshot while they are held; true
+# once one shows the ship moved right and a shot in flight. The keys are released while
+# the pictures are looked at, so that slow checks never let the ship fire on and on.
 moved_and_firing() {
-    import -window "$window" "$work/playing.png" || return 1
+    xdotool keydown Right space
+    sleep 0.5
+    import -window "$window" "$work/playing.png" || { xdotool keyup Right space; return 1; }
+    xdotool keyup Right space
     shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
     awk -v x="$(ship_centre "$work/playing.png")" -v shots="$shots" 'BEGIN { exit !(x > 0.6 && shots > 0) }'
 }
@@ -45,10 +50,8 @@ start_game "$binary"
 focus_game
 
 # The game reads the keyboard state in every frame: hold the keys until the ship has
-# moved and fires (at most 30 s; a second or two without the sanitizers).
-xdotool keydown Right space
+# moved and fires (once or twice without the sanitizers, more often under their slowdown).
 wait_for moved_and_firing
-xdotool keyup Right space
 [[ -s "$work/playing.png" ]] || fail "no screenshot while playing"
 import -window "$window" "$work/released.png" || fail "no screenshot after the release"
 kill -0 "$pid" 2>/dev/null || fail "the game ended while playing"

@@ -26,7 +26,7 @@ std::string ReadInputFile(const std::string& path, const std::string& what)
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw EUsageError("cannot read the " + named + ": " + std::strerror(errno));
-    struct stat info{};
+    struct stat info {};
     if (fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode))
         throw EUsageError("cannot read the " + named + ": it is a directory");
 

@@ -153,8 +153,8 @@ int Run(const TSimOptions& options)
     for (const TScreenshotRequest& shot : options.Screenshots)
         if (shot.Frame > frames)
             throw std::runtime_error("no screenshot of frame " + std::to_string(shot.Frame) + " for '" +
-                                     QuotedForMessage(shot.File) + "': the run ended after " +
-                                     std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+                                     QuotedForMessage(shot.File) + "': the run ended after " + std::to_string(frames) +
+                                     (frames == 1 ? " frame" : " frames"));
     if (options.Bench)
         PrintBench(frameNanos);
     return 0;

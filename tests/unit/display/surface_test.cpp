@@ -75,11 +75,11 @@ TEST_P(SurfaceFormats, CopiesAndFillsAtTheEndsOfTheRangeAreClipped)
     constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
     const struct {
         const char* Label;
-        bool Fill;          // FillRect(Area) instead of a copy of the whole source to X, Y
-        int32_t X, Y;       // copy: target position
-        TRect Area;         // fill: the rectangle; copy: the source rectangle
-        bool Keyed;         // copy with the colour key
-        int Painted;        // white pixels of the 10 x 10 target afterwards
+        bool Fill;     // FillRect(Area) instead of a copy of the whole source to X, Y
+        int32_t X, Y;  // copy: target position
+        TRect Area;    // fill: the rectangle; copy: the source rectangle
+        bool Keyed;    // copy with the colour key
+        int Painted;   // white pixels of the 10 x 10 target afterwards
     } cases[] = {
         {"copy within a width of the smallest x", false, kMin + 2, 0, {0, 0, 6, 6}, false, 0},
         {"keyed copy within a width of the smallest x", false, kMin + 2, 0, {0, 0, 6, 6}, true, 0},
