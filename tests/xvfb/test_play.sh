@@ -43,7 +43,8 @@ moved_and_firing() {
     import -window "$window" "$work/playing.png" || { xdotool keyup Right space; return 1; }
     xdotool keyup Right space
     shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
-    awk -v x="$(ship_centre "$work/playing.png")" -v shots="$shots" 'BEGIN { exit !(x > 0.6 && shots > 0) }'
+    ((shots > 0)) || return 1
+    awk -v x="$(ship_centre "$work/playing.png")" 'BEGIN { exit !(x > 0.6) }'
 }
 
 start_game "$binary"
