@@ -3,29 +3,60 @@
 
 #include <SDL.h>
 
-#include "platform/errors/exceptions.h"
+#include <atomic>
+
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_ptrs.h"
 
-// Holds SDL's joystick subsystem started. Joystick events are switched off: the input
-// component polls, and SDL_JoystickUpdate at each read brings the sticks up to date.
-// SDL would drop stick movements made while no window of ours has the focus, leaving
-// a stale position when the focus returns; the component decides itself when to read.
+// Holds SDL's joystick subsystem, started before it is made. The sticks' own events
+// are switched off: the input component polls, and SDL_JoystickUpdate at each read
+// brings the sticks up to date. (SDL would drop stick movements made while no window of
+// ours has the focus, leaving a stale position when the focus returns; the component
+// decides itself when to read.) Only the device events stay on, and a watch counts
+// them as they are made; the window system's event loop then drops them.
 class TSdlInputSystem::TJoystickSubsystem {
 public:
     TJoystickSubsystem()
     {
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-            throw EPlatformError(Format("Cannot start the joystick subsystem: %s", SDL_GetError()));
         SDL_JoystickEventState(SDL_IGNORE);
+        SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
+        SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
+        SDL_AddEventWatch(&TJoystickSubsystem::Watch, this);
     }
-    ~TJoystickSubsystem() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+    ~TJoystickSubsystem()
+    {
+        SDL_DelEventWatch(&TJoystickSubsystem::Watch, this);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
     TJoystickSubsystem(const TJoystickSubsystem&) = delete;
     TJoystickSubsystem& operator=(const TJoystickSubsystem&) = delete;
+
+    uint32_t Changes()
+    {
+        // Looks for sticks come and gone (SDL does it in its event pump as well, but the
+        // game may ask before the next one).
+        SDL_JoystickUpdate();
+        return changes_.load(std::memory_order_relaxed);
+    }
+
+private:
+    static int SDLCALL Watch(void* userdata, SDL_Event* event)
+    {
+        if (event->type == SDL_JOYDEVICEADDED || event->type == SDL_JOYDEVICEREMOVED)
+            static_cast<TJoystickSubsystem*>(userdata)->changes_.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+
+    std::atomic<uint32_t> changes_{0};
 };
 
 namespace {
+
+bool StartSdlJoysticks()
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
 
 int32_t HatPosition(Uint8 hat)
 {
@@ -85,7 +116,15 @@ private:
 
 }  // namespace
 
-TSdlInputSystem::TSdlInputSystem() : subsystem_(std::make_shared<TJoystickSubsystem>()) {}
+TSdlInputSystem::TSdlInputSystem() : TSdlInputSystem(&StartSdlJoysticks) {}
+
+// A joystick subsystem that cannot start is a machine without sticks: the game goes on
+// with the keyboard and says nothing, as for a stick that cannot be opened.
+TSdlInputSystem::TSdlInputSystem(bool (*startJoysticks)())
+{
+    if (startJoysticks())
+        subsystem_ = std::make_shared<TJoystickSubsystem>();
+}
 
 TSdlInputSystem::~TSdlInputSystem() = default;
 
@@ -98,12 +137,18 @@ void TSdlInputSystem::ReadKeyboard(TKeyboardSnapshot& keys)
 
 int TSdlInputSystem::JoystickCount()
 {
+    if (!subsystem_)
+        return 0;
     const int count = SDL_NumJoysticks();
     return count < 0 ? 0 : count;
 }
 
+uint32_t TSdlInputSystem::JoystickChanges() { return subsystem_ ? subsystem_->Changes() : 0; }
+
 std::unique_ptr<TJoystickDevice> TSdlInputSystem::OpenJoystick(int index)
 {
+    if (!subsystem_)
+        return nullptr;
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     if (!joystick)
         return nullptr;  // the stick stays closed; the keyboard works on
@@ -116,7 +161,7 @@ void KeyboardSnapshotFromScancodes(const Uint8* scancodeState, int scancodeCount
     for (int scancode = 0; scancode < scancodeCount; ++scancode) {
         if (!scancodeState[scancode])
             continue;
-        const unsigned code = VirtualKeyFromSdlKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+        const unsigned code = VirtualKeyOfKey(scancode, SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
         if (code >= 1 && code <= 255)
             keys[code] = true;
     }

@@ -12,9 +12,10 @@ fail() {
     exit 1
 }
 
-# Starts the game ($1) in the background and waits up to 10 s for its window "Form1".
+# Starts the game ($1, with the options that follow) in the background and waits up to
+# 10 s for its window "Form1".
 start_game() {
-    "$1" &
+    "$@" &
     pid=$!
     for _ in $(seq 100); do
         window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)

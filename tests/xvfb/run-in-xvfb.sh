@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs one test script against the real game on a virtual X server of its own, with a
-# small window manager, and cleans both up afterwards.
-#   run-in-xvfb.sh <test-script> <skirmish-binary>
+# small window manager, and cleans both up afterwards. Arguments after the binary go to
+# the script; SKIRMISH_XVFB_SCREEN sets the screen (default 1280x1024x24).
+#   run-in-xvfb.sh <test-script> <skirmish-binary> [script arguments...]
 set -euo pipefail
 script=$1
 binary=$2
+screen=${SKIRMISH_XVFB_SCREEN:-1280x1024x24}
 
 for tool in Xvfb openbox xdotool xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "run-in-xvfb: $tool is not installed" >&2; exit 1; }
@@ -21,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display number itself and writes it to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -s "$workdir/display" ]] && break
@@ -40,4 +42,4 @@ for _ in $(seq 100); do
 done
 
 export SDL_VIDEODRIVER=x11
-bash "$script" "$binary"
+bash "$script" "$binary" "${@:3}"
