@@ -1,12 +1,13 @@
 // Checks a screenshot of the game in full screen: a binary PPM (P6) of the whole screen
-// on standard input, the game's screen size as arguments. The game's picture must fill
-// the screen's height (or width) with its aspect kept and black bars beside it, touch
-// its left and bottom edges (the test steers the ship into that corner), and every
-// pixel of the game's screen must take the same room: each edge between black and a
-// colour, placed to a fraction of a pixel by the blend of the pixel it crosses, lies on
-// the grid of the game's pixels (left + k * scale). Prints what it measured; exit status
-// 0 when every check holds.
-//   convert shot.png ppm:- | full_screen_check 640 480
+// on standard input; as arguments the game's screen size and the game column and row
+// where the drawing is expected to begin on the left and end at the bottom. The game's
+// picture must fill the screen's height (or width) with its aspect kept and black bars
+// beside it, its drawn pixels must begin and end where those game pixels lie on the
+// screen, and every pixel of the game's screen must take the same room: each edge
+// between black and a colour, placed to a fraction of a pixel by the blend of the pixel
+// it crosses, lies on the grid of the game's pixels (left + k * scale). Prints what it
+// measured; exit status 0 when every check holds.
+//   convert shot.png ppm:- | full_screen_check 640 480 5 475
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,25 +44,29 @@ bool ReadPpm(std::istream& in, TImage& image)
 
 constexpr int kBlack = 24;     // sum of R, G and B at or below which a pixel counts as black
 constexpr int kBright = 150;   // the colour beside an edge must be at least this bright
-constexpr int kSteady = 12;    // ... and this steady over two more pixels
+constexpr int kSteady = 12;    // ... and this steady over three pixels
 constexpr double kOffGrid = 0.3;  // output pixels an edge may lie off the grid
 
 struct TEdgeStats {
     int Measured = 0;
     int Blended = 0;  // edges with a pixel between black and the colour
     double WorstOffGrid = 0;
+    int WorstLine = 0;  // where the worst one is: the line and the place along it
+    int WorstAt = 0;
 };
 
 // Edges from black to a steady colour along one line, read through `at(i)` for i in
 // [begin, end); `origin` is where the game's pixel 0 begins on that axis.
 template <class TAt>
-void MeasureLine(TAt at, int begin, int end, double origin, double scale, TEdgeStats& stats)
+void MeasureLine(TAt at, int line, int begin, int end, double origin, double scale, TEdgeStats& stats)
 {
     for (int i = begin + 1; i + 3 < end; ++i) {
         if (at(i - 1) > kBlack || at(i) <= kBlack)
             continue;
+        // The colour must hold from the next pixel on (two game pixels of one colour),
+        // so that pixel i is a blend of black and that colour alone.
         const int plateau = at(i + 2);
-        if (plateau < kBright || std::abs(at(i + 3) - plateau) > kSteady || at(i + 1) < at(i))
+        if (plateau < kBright || std::abs(at(i + 1) - plateau) > kSteady || std::abs(at(i + 3) - plateau) > kSteady)
             continue;
         // Pixel i is covered by the colour to the fraction t: the edge lies at i + 1 - t.
         const double t = std::min(1.0, static_cast<double>(at(i)) / plateau);
@@ -71,7 +76,11 @@ void MeasureLine(TAt at, int begin, int end, double origin, double scale, TEdgeS
         ++stats.Measured;
         if (t < 0.97)
             ++stats.Blended;
-        stats.WorstOffGrid = std::max(stats.WorstOffGrid, off);
+        if (off > stats.WorstOffGrid) {
+            stats.WorstOffGrid = off;
+            stats.WorstLine = line;
+            stats.WorstAt = i;
+        }
     }
 }
 
@@ -79,12 +88,14 @@ void MeasureLine(TAt at, int begin, int end, double origin, double scale, TEdgeS
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: full_screen_check GAME_WIDTH GAME_HEIGHT < screen.ppm\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: full_screen_check GAME_WIDTH GAME_HEIGHT FIRST_COLUMN LAST_ROW < screen.ppm\n");
         return 2;
     }
     const int gameWidth = std::atoi(argv[1]);
     const int gameHeight = std::atoi(argv[2]);
+    const int firstColumn = std::atoi(argv[3]);
+    const int lastRow = std::atoi(argv[4]);
     TImage image;
     if (gameWidth <= 0 || gameHeight <= 0 || !ReadPpm(std::cin, image)) {
         std::fprintf(stderr, "full_screen_check: no P6 picture on standard input\n");
@@ -123,20 +134,25 @@ int main(int argc, char** argv)
     std::printf("drawn pixels span x %d..%d, y %d..%d; %d outside the picture\n", minX, maxX, minY, maxY, outside);
     if (outside > 0)
         failed("pixels outside the picture are not black");
-    if (minX != left)
-        failed("the leftmost drawn pixel is not at the picture's left edge " + std::to_string(left));
-    if (maxY != top + height - 1)
-        failed("the lowest drawn pixel is not on the picture's bottom row " + std::to_string(top + height - 1));
+    // The screen pixels in which game column firstColumn begins and game row lastRow ends.
+    const int expectedMinX = static_cast<int>(std::floor(left + firstColumn * scale));
+    const int expectedMaxY = static_cast<int>(std::ceil(top + (lastRow + 1) * scale)) - 1;
+    if (minX != expectedMinX)
+        failed("the leftmost drawn pixel is not at " + std::to_string(expectedMinX) + ", where game column " +
+               std::to_string(firstColumn) + " begins");
+    if (maxY != expectedMaxY)
+        failed("the lowest drawn pixel is not at " + std::to_string(expectedMaxY) + ", where game row " +
+               std::to_string(lastRow) + " ends");
 
     // Equal pixel sizes: edges across rows and down columns lie on the grid.
     TEdgeStats across, down;
     for (int y = top; y < top + height; ++y)
-        MeasureLine([&](int x) { return image.Sum(x, y); }, left, left + width, left, scale, across);
+        MeasureLine([&](int x) { return image.Sum(x, y); }, y, left, left + width, left, scale, across);
     for (int x = left; x < left + width; ++x)
-        MeasureLine([&](int y) { return image.Sum(x, y); }, top, top + height, top, scale, down);
+        MeasureLine([&](int y) { return image.Sum(x, y); }, x, top, top + height, top, scale, down);
     for (const auto& [name, stats] : {std::pair{"across", across}, std::pair{"down", down}}) {
-        std::printf("edges %s: %d measured, %d blended, worst %.3f pixels off the grid\n", name, stats.Measured,
-                    stats.Blended, stats.WorstOffGrid);
+        std::printf("edges %s: %d measured, %d blended, worst %.3f pixels off the grid (line %d at %d)\n", name,
+                    stats.Measured, stats.Blended, stats.WorstOffGrid, stats.WorstLine, stats.WorstAt);
         if (stats.Measured < 50)
             failed(std::string("too few edges ") + name + " to judge");
         else if (stats.WorstOffGrid > kOffGrid)

@@ -3,7 +3,9 @@
 # bottom-left corner, and a screenshot of the whole screen is checked by
 # full_screen_check: the 640 x 480 picture fills the height at 240,0 size 1440 x 1080
 # with black bars, and every game pixel takes the same room (edges on the grid of
-# 2.25 screen pixels). Escape then ends the game with status 0.
+# 2.25 screen pixels). In the corner (X 0, Y 480 - 57) the ship's picture, 66 x 57,
+# shows from its column 5 (a dark grey edge) to its row 52: game column 5 and game
+# row 475. Escape then ends the game with status 0.
 #   test_full_screen.sh <skirmish-binary> <full_screen_check>
 #   (run by run-in-xvfb.sh with SKIRMISH_XVFB_SCREEN=1920x1080x24)
 # With SKIRMISH_SCREENSHOT_OUT set, the screenshot is copied there.
@@ -37,7 +39,7 @@ kill -0 "$pid" 2>/dev/null || fail "the game ended while playing"
 if [[ -n "${SKIRMISH_SCREENSHOT_OUT:-}" ]]; then
     cp "$work/screen.png" "$SKIRMISH_SCREENSHOT_OUT"
 fi
-convert "$work/screen.png" ppm:- | "$checker" 640 480 || fail "the full-screen picture is not as expected"
+convert "$work/screen.png" ppm:- | "$checker" 640 480 5 475 || fail "the full-screen picture is not as expected"
 
 on_fail='rm -rf "$work"'
 quit_with_escape
