@@ -3,51 +3,61 @@
 
 #include <SDL.h>
 
-#include <atomic>
+#include <algorithm>
+#include <array>
 
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_ptrs.h"
 
-// Holds SDL's joystick subsystem, started before it is made. The sticks' own events
-// are switched off: the input component polls, and SDL_JoystickUpdate at each read
-// brings the sticks up to date. (SDL would drop stick movements made while no window of
-// ours has the focus, leaving a stale position when the focus returns; the component
-// decides itself when to read.) Only the device events stay on, and a watch counts
-// them as they are made; the window system's event loop then drops them.
+// Holds SDL's joystick subsystem, started before it is made. Joystick events stay
+// switched off: the input component polls, and SDL_JoystickUpdate at each read brings
+// the sticks up to date. (SDL would drop stick movements made while no window of ours
+// has the focus, leaving a stale position when the focus returns; the component
+// decides itself when to read.) With any joystick event switched on, SDL's event wait
+// would also poll every millisecond while a stick is attached, so the game would take
+// the processor in the background. Sticks coming and going are found the same way: at
+// each look the list of attached sticks, by SDL's instance numbers (a stick plugged in
+// again gets a new one), is compared with the previous look.
 class TSdlInputSystem::TJoystickSubsystem {
 public:
     TJoystickSubsystem()
     {
         SDL_JoystickEventState(SDL_IGNORE);
-        SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
-        SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
-        SDL_AddEventWatch(&TJoystickSubsystem::Watch, this);
+        Look();
+        changes_ = 0;
     }
-    ~TJoystickSubsystem()
-    {
-        SDL_DelEventWatch(&TJoystickSubsystem::Watch, this);
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
+    ~TJoystickSubsystem() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
     TJoystickSubsystem(const TJoystickSubsystem&) = delete;
     TJoystickSubsystem& operator=(const TJoystickSubsystem&) = delete;
 
     uint32_t Changes()
     {
-        // Looks for sticks come and gone (SDL does it in its event pump as well, but the
-        // game may ask before the next one).
-        SDL_JoystickUpdate();
-        return changes_.load(std::memory_order_relaxed);
+        SDL_JoystickUpdate();  // finds sticks come and gone
+        Look();
+        return changes_;
     }
 
 private:
-    static int SDLCALL Watch(void* userdata, SDL_Event* event)
+    // The first sticks that are compared; the game reads the first one only.
+    static constexpr int kTracked = 16;
+
+    void Look()
     {
-        if (event->type == SDL_JOYDEVICEADDED || event->type == SDL_JOYDEVICEREMOVED)
-            static_cast<TJoystickSubsystem*>(userdata)->changes_.fetch_add(1, std::memory_order_relaxed);
-        return 0;
+        const int count = std::min(std::max(SDL_NumJoysticks(), 0), kTracked);
+        bool changed = count != count_;
+        for (int i = 0; i < count; ++i) {
+            const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(i);
+            changed = changed || instance != instances_[static_cast<size_t>(i)];
+            instances_[static_cast<size_t>(i)] = instance;
+        }
+        count_ = count;
+        if (changed)
+            ++changes_;
     }
 
-    std::atomic<uint32_t> changes_{0};
+    int count_ = -1;
+    std::array<SDL_JoystickID, kTracked> instances_{};
+    uint32_t changes_ = 0;
 };
 
 namespace {

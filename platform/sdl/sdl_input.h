@@ -1,9 +1,9 @@
 // The SDL backend's input system: the keyboard from SDL's key state array, turned
 // into virtual-key codes by the platform's one key table, and joysticks through SDL's
 // joystick subsystem, which this object holds initialized for its lifetime. Sticks
-// may be attached and removed while the game runs (SDL's device events count the
-// changes); when the joystick subsystem cannot start there are no sticks, and the
-// keyboard works alone.
+// may be attached and removed while the game runs (each look at the changes compares
+// the attached sticks with the previous look); when the joystick subsystem cannot
+// start there are no sticks, and the keyboard works alone.
 #pragma once
 
 #include <SDL_stdinc.h>
