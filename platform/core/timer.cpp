@@ -78,8 +78,14 @@ int TDXTimer::ApplicationIdle()
     const uint32_t elapsed = now - lastTime_;  // unsigned: right across the clock's wrap
     if (elapsed < interval)
         return static_cast<int>(interval - elapsed);
-    // Lateness is not carried over: the period starts again now.
-    lastTime_ = now;
+    // Lateness under one period is carried over: the next firing stays due one Interval
+    // after this one was. The loop sleeps between firings, and every wake-up comes a
+    // little late (whole-millisecond timeouts, the scheduler), which would otherwise
+    // take 5 to 15 % off the frame rate; a loop that polled without sleeping would not
+    // lose it. Lateness of a whole period or more is not made up: the period starts
+    // again now, so a slow machine runs slower and a pause stays a pause.
+    const uint32_t late = elapsed - interval;
+    lastTime_ = interval > 0 && late < interval ? now - late : now;
     uint32_t lag = interval > 0 ? elapsed / interval : elapsed;
     if (lag < 1)
         lag = 1;

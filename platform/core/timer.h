@@ -1,6 +1,7 @@
 // TDXTimer: the frame timer. It is no system timer: while it runs it is the
 // application's idle handler and fires OnTimer from idle time, at most once per
-// Interval milliseconds, without making up for lost time. With ActiveOnly it runs only
+// Interval milliseconds, keeping to its schedule through lateness under one Interval
+// and without making up for lost time beyond that. With ActiveOnly it runs only
 // while the application is active; back in front, the moment of reactivation counts
 // as its last firing. Between firings it tells the loop how long it may sleep.
 #pragma once

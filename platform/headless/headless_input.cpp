@@ -67,12 +67,15 @@ void THeadlessInputSystem::AttachJoystick()
 {
     DetachJoystick();
     stick_ = std::make_shared<TStick>();
+    ++joystickChanges_;
 }
 
 void THeadlessInputSystem::DetachJoystick()
 {
-    if (stick_)
+    if (stick_) {
         stick_->Attached = false;
+        ++joystickChanges_;
+    }
     stick_.reset();
 }
 

@@ -18,6 +18,7 @@ public:
     void ReadKeyboard(TKeyboardSnapshot& keys) override;
     int JoystickCount() override;
     std::unique_ptr<TJoystickDevice> OpenJoystick(int index) override;
+    uint32_t JoystickChanges() override { return joystickChanges_; }
 
     // Keyboard: virtual-key codes 1 to 255; others are ignored.
     void SetKeyDown(int code, bool down);
@@ -42,6 +43,7 @@ public:
 private:
     TKeyboardSnapshot keys_{};
     std::shared_ptr<TStick> stick_;  // null while none is attached
+    uint32_t joystickChanges_ = 0;
 };
 
 std::unique_ptr<THeadlessInputSystem> CreateHeadlessInputSystem(TWindowSystem& windows);

@@ -34,9 +34,11 @@ void TCustomDXInput::OpenDevices()
 
 void TCustomDXInput::Update()
 {
-    // Whether the devices may be read is asked once, and only when one is open.
-    const bool anyOpened = std::any_of(devices_.begin(), devices_.end(), [](TCustomInput* d) { return d->Opened(); });
-    TInputSystem* system = anyOpened && MayReadDevices() ? &InputSystem() : nullptr;
+    // Whether the devices may be read is asked once, and only when one is open or
+    // enabled (an enabled joystick that is not open waits for a stick to be attached).
+    const bool anyInUse = std::any_of(devices_.begin(), devices_.end(),
+                                      [](TCustomInput* d) { return d->Opened() || d->Enabled(); });
+    TInputSystem* system = anyInUse && MayReadDevices() ? &InputSystem() : nullptr;
     InputStates merged;
     for (TCustomInput* device : devices_) {
         device->Update(system);

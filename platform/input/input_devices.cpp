@@ -34,9 +34,11 @@ void TCustomInput::Update(TInputSystem* system)
 {
     deviceStates_.Clear();
     ClearSnapshot();
-    if (!opened_ || !system)
+    if (!system)
         return;
-    ReadDevice(*system, deviceStates_);
+    FollowAttachedDevices(*system);
+    if (opened_)
+        ReadDevice(*system, deviceStates_);
 }
 
 // Keyboard
@@ -78,10 +80,19 @@ void TJoystick::Initialize()
     if (!Enabled() || id_ < 0)
         return;
     TInputSystem& system = dxInput_.InputSystem();
+    changesAtOpening_ = system.JoystickChanges();
     if (id_ >= system.JoystickCount())
         return;
     device_ = system.OpenJoystick(id_);
     opened_ = device_ != nullptr;
+}
+
+void TJoystick::FollowAttachedDevices(TInputSystem& system)
+{
+    if (!Enabled() || id_ < 0 || !dxInput_.DevicesOpened())
+        return;
+    if (system.JoystickChanges() != changesAtOpening_)
+        Initialize();
 }
 
 void TJoystick::Finalize()

@@ -40,6 +40,9 @@ public:
     void Update(TInputSystem* system);
 
 protected:
+    // Called by Update when the component may read: a device whose hardware can come
+    // and go opens itself again here when it did.
+    virtual void FollowAttachedDevices(TInputSystem& /*system*/) {}
     virtual void ClearSnapshot() = 0;
     // Takes a fresh snapshot from `system` and adds the states it sets.
     virtual void ReadDevice(TInputSystem& system, InputStates& states) = 0;
@@ -118,6 +121,9 @@ public:
 protected:
     void ClearSnapshot() override;
     void ReadDevice(TInputSystem& system, InputStates& states) override;
+    // A stick attached or removed since the last opening: the stick at index ID is
+    // opened again (or the device closed when there is none), from this Update on.
+    void FollowAttachedDevices(TInputSystem& system) override;
 
 private:
     static int ClampDeadZone(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }
@@ -128,6 +134,7 @@ private:
     int deadZoneX_ = 50, deadZoneY_ = 50, deadZoneZ_ = 50;
     int rangeX_ = 1000, rangeY_ = 1000, rangeZ_ = 1000;
     std::unique_ptr<TJoystickDevice> device_;
+    uint32_t changesAtOpening_ = 0;  // the input system's JoystickChanges when last opened
     TJoystickReading reading_;
     int x_ = 0, y_ = 0, z_ = 0;
     int hat_ = JoystickHatCentred;

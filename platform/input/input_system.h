@@ -50,4 +50,8 @@ public:
     // Opens joystick `index` (0 to JoystickCount() - 1); null when there is none or it
     // cannot be opened.
     virtual std::unique_ptr<TJoystickDevice> OpenJoystick(int index) = 0;
+    // A count that moves on each time a joystick is attached or removed, so that the
+    // input component opens the stick at its index again; a backend without hot-plug
+    // keeps it at 0. Cheap enough to ask once a frame.
+    virtual uint32_t JoystickChanges() { return 0; }
 };

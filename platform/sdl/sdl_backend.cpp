@@ -39,8 +39,19 @@ TSdlLibrary::TSdlLibrary()
 
 TSdlLibrary::~TSdlLibrary() { SDL_Quit(); }
 
-TSdlBackend::TSdlBackend()
-    : windows_(std::make_unique<TSdlWindowSystem>()), display_(CreateSdlDisplaySystem(*windows_)),
+namespace {
+
+std::unique_ptr<TDisplaySystem> MakeDisplaySystem(TWindowSystem& windows, const TSdlBackendSettings& settings)
+{
+    auto display = CreateSdlDisplaySystem(windows);
+    display->PaceToDisplay = settings.PaceToDisplay;
+    return display;
+}
+
+}  // namespace
+
+TSdlBackend::TSdlBackend(const TSdlBackendSettings& settings)
+    : windows_(std::make_unique<TSdlWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
       input_(CreateSdlInputSystem(*windows_))
 {
 }

@@ -18,9 +18,15 @@ public:
     TSdlLibrary& operator=(const TSdlLibrary&) = delete;
 };
 
+// Choices of the player that the SDL backend carries out.
+struct TSdlBackendSettings {
+    // One frame per refresh of the display, whatever its rate (TSdlDisplaySystem).
+    bool PaceToDisplay = false;
+};
+
 class TSdlBackend : public TBackend {
 public:
-    TSdlBackend();
+    explicit TSdlBackend(const TSdlBackendSettings& settings = {});
     ~TSdlBackend() override;
 
     TWindowSystem& Windows() override { return *windows_; }

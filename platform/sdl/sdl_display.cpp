@@ -66,13 +66,49 @@ bool IsSoftwareOpenGl(SDL_Renderer* renderer)
     return false;
 }
 
+// The refresh rate of the monitor the window is on; 0 when unknown.
+int RefreshRateOf(SDL_Window* window)
+{
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0)
+        return 0;
+    return mode.refresh_rate;
+}
+
 }  // namespace
+
+bool WaitsForVBlank(bool asked, bool paceToDisplay, int refreshRate)
+{
+    return asked && (paceToDisplay || refreshRate >= kVBlankWaitMinRefreshRate);
+}
+
+TFullScreenFit FitFullScreen(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight)
+{
+    TFullScreenFit fit;
+    if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+        fit.Target = Bounds(0, 0, std::max(outputWidth, 0), std::max(outputHeight, 0));
+        return fit;
+    }
+    const int64_t ow = outputWidth, oh = outputHeight, pw = pictureWidth, ph = pictureHeight;
+    int64_t width = ow;
+    int64_t height = oh;
+    if (ow * ph >= oh * pw)
+        width = (2 * pw * oh + ph) / (2 * ph);  // the height fills the output; rounded
+    else
+        height = (2 * ph * ow + pw) / (2 * pw);
+    fit.Target = Bounds(static_cast<int>((ow - width) / 2), static_cast<int>((oh - height) / 2),
+                        static_cast<int>(width), static_cast<int>(height));
+    fit.WholeScale = static_cast<int>(std::max<int64_t>(1, std::min(ow / pw, oh / ph)));
+    fit.Whole = width == pw * fit.WholeScale && height == ph * fit.WholeScale;
+    return fit;
+}
 
 // The display system object of one initialized display.
 class TSdlDisplayDevice : public TDisplayDevice {
 public:
-    TSdlDisplayDevice(SDL_Window* window, SDL_Renderer* renderer, bool fullScreen)
-        : window_(window), renderer_(renderer), fullScreen_(fullScreen)
+    TSdlDisplayDevice(SDL_Window* window, SDL_Renderer* renderer, bool fullScreen, bool paceToDisplay)
+        : window_(window), renderer_(renderer), fullScreen_(fullScreen), paceToDisplay_(paceToDisplay)
     {
         desktopFormat_ = SDL_GetWindowPixelFormat(window_);
         if (desktopFormat_ == SDL_PIXELFORMAT_UNKNOWN)
@@ -85,12 +121,14 @@ public:
         // of the desktop changes, so leaving it gives everything back as it was.
         if (fullScreen_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             RaiseDisplayCannotBeInitialized();
+        refreshRate_ = RefreshRateOf(window_);
         SDL_AddEventWatch(&TSdlDisplayDevice::WatchEvent, this);
     }
 
     ~TSdlDisplayDevice() override
     {
         SDL_DelEventWatch(&TSdlDisplayDevice::WatchEvent, this);
+        enlarged_.reset();
         texture_.reset();
         staging_.reset();
         primary_.reset();
@@ -175,16 +213,73 @@ public:
         }
         if (SDL_UpdateTexture(texture_.get(), nullptr, upload->pixels, upload->pitch) != 0)
             return;
-        UseVSync(waitVBlank);
+        UseVSync(WaitsForVBlank(waitVBlank, paceToDisplay_, refreshRate_));
         // The frame's result is ignored, as a copy to the screen's is: a frame that
         // cannot be shown is dropped and the next one tries again.
-        if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
-            SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr) != 0)
+        if (fullScreen_ ? !DrawFitted() : !DrawOneToOne())
             return;
         SDL_RenderPresent(renderer_);
     }
 
 private:
+    // In a window the texture has the client area's size and covers the whole output:
+    // no clear is needed first (one pass over the frame less, at 100 frames a second).
+    bool DrawOneToOne() { return SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr) == 0; }
+
+    // Full screen: the screen fitted to the monitor with black bars. A fit by a whole
+    // factor is a plain copy with hard pixel edges. Otherwise the screen is first
+    // enlarged by the largest whole factor with hard edges into a texture of its own,
+    // and that is smoothed onto the rest of the way: each of the game's pixels covers
+    // the same room (2.25 x 2.25 output pixels for 640 x 480 on 1920 x 1080), crisp
+    // inside, with one blended output pixel at most where two pixels meet. Plain
+    // nearest-pixel scaling would make every fourth column and row wider than the
+    // others; plain smoothing would blur everything.
+    bool DrawFitted()
+    {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0)
+            return false;
+        const TFullScreenFit fit = FitFullScreen(outputWidth, outputHeight, primary_->Width(), primary_->Height());
+        const SDL_Rect target{fit.Target.Left, fit.Target.Top, fit.Target.Width(), fit.Target.Height()};
+        SDL_Texture* picture = texture_.get();
+        if (!fit.Whole && fit.WholeScale > 1 && Enlarge(fit.WholeScale))
+            picture = enlarged_.get();
+        // Without a whole-factor pass (a screen smaller than twice the game's, or a
+        // renderer without target textures) the one copy smooths, unless it is whole.
+        const SDL_ScaleMode finalScale = fit.Whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (picture == texture_.get() && SDL_SetTextureScaleMode(picture, finalScale) != 0)
+            return false;
+        return SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
+               SDL_RenderCopy(renderer_, picture, nullptr, &target) == 0;
+    }
+
+    // The screen enlarged `factor` times with hard edges into enlarged_; false when the
+    // renderer cannot draw into a texture.
+    bool Enlarge(int factor)
+    {
+        const int width = primary_->Width() * factor;
+        const int height = primary_->Height() * factor;
+        if (!enlarged_ || enlargedWidth_ != width || enlargedHeight_ != height) {
+            enlarged_.reset();
+            if (!SDL_RenderTargetSupported(renderer_))
+                return false;
+            enlarged_.reset(
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+            if (!enlarged_ || SDL_SetTextureBlendMode(enlarged_.get(), SDL_BLENDMODE_NONE) != 0 ||
+                SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear) != 0) {
+                enlarged_.reset();
+                return false;
+            }
+            enlargedWidth_ = width;
+            enlargedHeight_ = height;
+        }
+        const bool drawn = SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest) == 0 &&
+                           SDL_SetRenderTarget(renderer_, enlarged_.get()) == 0 &&
+                           SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr) == 0;
+        return SDL_SetRenderTarget(renderer_, nullptr) == 0 && drawn;
+    }
+
     static int SDLCALL WatchEvent(void* userdata, SDL_Event* event)
     {
         // The renderer lost its textures (a device reset): the screen is lost until the
@@ -229,6 +324,7 @@ private:
     // screen's present size.
     bool MakeScreenTexture()
     {
+        enlarged_.reset();
         texture_.reset();
         staging_.reset();
         const int width = primary_->Width();
@@ -252,9 +348,10 @@ private:
                 return false;
             }
         }
-        // The logical size scales the screen to the output: 1:1 in a window (or by the
-        // monitor's pixel ratio on HiDPI), fitted with black bars in full screen.
-        if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0) {
+        // In a window the logical size shows the screen 1:1 (or by the monitor's pixel
+        // ratio on HiDPI); in full screen the frame places itself on the output.
+        if (fullScreen_ ? SDL_RenderSetLogicalSize(renderer_, 0, 0) != 0
+                        : SDL_RenderSetLogicalSize(renderer_, width, height) != 0) {
             texture_.reset();
             staging_.reset();
             return false;
@@ -275,12 +372,17 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;  // the system's, kept for the window
     bool fullScreen_;
+    bool paceToDisplay_;
+    int refreshRate_ = 0;  // Hz of the window's monitor; 0 unknown
     uint32_t desktopFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     TDirectDrawDisplayMode mode_;
     TSdlPalettePtr palette_;
     std::unique_ptr<TDirectDrawSurface> primary_;
     TSdlTexturePtr texture_;
     TSdlSurfacePtr staging_;  // the screen in the texture's format, when the two differ
+    TSdlTexturePtr enlarged_;  // full screen: the screen enlarged by a whole factor
+    int enlargedWidth_ = 0;
+    int enlargedHeight_ = 0;
     int vsync_ = -1;
 };
 
@@ -326,7 +428,7 @@ std::unique_ptr<TDisplayDevice> TSdlDisplaySystem::CreateDevice(TNativeWindow& w
     if (!renderer)
         RaiseDisplayCannotBeInitialized();
     std::erase(unpaintable_, handle);
-    return std::make_unique<TSdlDisplayDevice>(handle, renderer, fullScreen);
+    return std::make_unique<TSdlDisplayDevice>(handle, renderer, fullScreen, PaceToDisplay);
 }
 
 TDisplayModeList TSdlDisplaySystem::DisplayModes(TNativeWindow* window)

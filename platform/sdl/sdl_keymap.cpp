@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_keymap.h"
 
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 #include "platform/core/virtual_keys.h"
 
@@ -68,4 +69,28 @@ uint16_t VirtualKeyFromSdlKey(int32_t key)
     case SDLK_QUOTE: return 0xDE;
     default: return 0;
     }
+}
+
+namespace {
+
+// True for characters of the Latin script beyond ASCII (accented and extended Latin
+// letters of the Latin-1, Latin Extended and IPA blocks and their additions).
+bool IsExtendedLatin(int32_t character)
+{
+    return (character >= 0x00C0 && character <= 0x02AF) || (character >= 0x1E00 && character <= 0x1EFF) ||
+           (character >= 0x2C60 && character <= 0x2C7F) || (character >= 0xA720 && character <= 0xA7FF);
+}
+
+}  // namespace
+
+uint16_t VirtualKeyOfKey(int32_t scancode, int32_t key)
+{
+    const bool letterPlace = scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z;
+    // A character outside ASCII that is no Latin letter: the layout is of another
+    // script. Keys without a character (SDLK_UNKNOWN, dead keys) count the same.
+    const bool otherScript = key == SDLK_UNKNOWN ||
+                             ((key & SDLK_SCANCODE_MASK) == 0 && key >= 0x80 && !IsExtendedLatin(key));
+    if (letterPlace && otherScript)
+        return static_cast<uint16_t>('A' + (scancode - SDL_SCANCODE_A));
+    return VirtualKeyFromSdlKey(key);
 }

@@ -216,6 +216,10 @@ TSdlWindowSystem::TSdlWindowSystem()
     quitEventType_ = SDL_RegisterEvents(1);
     if (quitEventType_ == static_cast<uint32_t>(-1))
         SdlFailure("SDL_RegisterEvents");
+    // The game reads keys, never text. SDL starts text input with its video, and an
+    // input method (for Chinese or Japanese, say) would then take letter keys to
+    // compose text instead of passing them on as key presses.
+    SDL_StopTextInput();
 }
 
 std::unique_ptr<TNativeWindow> TSdlWindowSystem::CreateNativeWindow() { return std::make_unique<TSdlWindow>(); }
@@ -256,7 +260,7 @@ bool TSdlWindowSystem::Translate(const SDL_Event& sdlEvent, TPlatformEvent& even
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         event.Kind = sdlEvent.type == SDL_KEYDOWN ? TPlatformEvent::TKind::KeyDown : TPlatformEvent::TKind::KeyUp;
-        event.Key = VirtualKeyFromSdlKey(sdlEvent.key.keysym.sym);
+        event.Key = VirtualKeyOfKey(sdlEvent.key.keysym.scancode, sdlEvent.key.keysym.sym);
         event.Shift = ShiftFromModifiers(sdlEvent.key.keysym.mod);
         event.Repeat = sdlEvent.key.repeat != 0;
         event.Window = OurWindow(sdlEvent.key.windowID);

@@ -23,10 +23,10 @@ wait_for() {
     "$@"
 }
 
-# Starts the game ($1) in the background, its standard error going to $2 if given, and
-# waits up to 30 s for its window "Form1".
+# Starts the game ($1, with the options that follow) in the background, its standard
+# error going to the file $game_stderr if set, and waits up to 30 s for its window "Form1".
 start_game() {
-    "$1" 2>"${2:-/dev/stderr}" &
+    "$@" 2>"${game_stderr:-/dev/stderr}" &
     pid=$!
     local deadline=$((SECONDS + 30))
     while ((SECONDS < deadline)); do

@@ -3,11 +3,11 @@
 # small window manager, and cleans both up afterwards.
 #   run-in-xvfb.sh <test-script> <skirmish-binary> [more arguments for the script]
 # The screen is 1280x1024 at 24 bits unless the script names another in a line
-# "# xvfb-screen: WxHxD".
+# "# xvfb-screen: WxHxD" or SKIRMISH_XVFB_SCREEN sets one (for scripts run by hand).
 set -euo pipefail
 script=$1
 screen=$(sed -n 's/^# xvfb-screen: *//p' "$script" | head -n1)
-screen=${screen:-1280x1024x24}
+screen=${screen:-${SKIRMISH_XVFB_SCREEN:-1280x1024x24}}
 
 for tool in Xvfb openbox xdotool xwininfo xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "run-in-xvfb: $tool is not installed" >&2; exit 1; }

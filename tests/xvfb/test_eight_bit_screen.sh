@@ -11,7 +11,7 @@ source "$(dirname "$0")/game_window.sh"
 errors=$(mktemp)
 on_fail='rm -f "$errors"'
 
-start_game "$binary" "$errors"
+game_stderr=$errors start_game "$binary"
 first=$window
 # The window stays the same window: no repaint makes it anew.
 sleep 1
@@ -21,7 +21,7 @@ grep -q "DirectDraw cannot be initialized" "$errors" || fail "no message on stan
 quit_with_escape
 [[ $exit_status == 0 ]] || fail "exit status $exit_status after Escape"
 
-start_game "$binary" "$errors"
+game_stderr=$errors start_game "$binary"
 kill -TERM "$pid"
 wait_for game_ended || fail "the game is still running 30 s after SIGTERM"
 status=0

@@ -1,5 +1,6 @@
-// The frame timer against the fake clock: interval, no catch-up, LagCount, the pause
-// while the application is inactive, and the 32-bit clock's wrap-around.
+// The frame timer against the fake clock: interval, its schedule kept through lateness
+// under one period and no catch-up beyond, LagCount, the pause while the application
+// is inactive, and the 32-bit clock's wrap-around.
 #include "platform/core/timer.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,26 @@ TEST_F(TimerTest, LateFiringReportsLagAndMakesNothingUp)
     EXPECT_EQ(lags.size(), 1u);
     IdleAfter(1);
     EXPECT_EQ(lags, (std::vector<int>{3, 1}));
+}
+
+TEST_F(TimerTest, LatenessUnderOnePeriodKeepsTheSchedule)
+{
+    StartTimer(0);
+    EXPECT_EQ(IdleAfter(13), 7);  // 3 ms late: the next firing is still due at 20
+    EXPECT_EQ(lags, std::vector<int>{1});
+    EXPECT_EQ(IdleAfter(6), 1);
+    EXPECT_EQ(lags.size(), 1u);
+    EXPECT_EQ(IdleAfter(1), 10);  // at 20, on schedule
+    EXPECT_EQ(lags.size(), 2u);
+    // 9 ms late, just under a period: the next one comes 1 ms later, then every 10 ms.
+    EXPECT_EQ(IdleAfter(19), 1);
+    EXPECT_EQ(IdleAfter(1), 10);
+    EXPECT_EQ(lags, (std::vector<int>{1, 1, 1, 1}));
+    // A whole period late: nothing is made up, the period starts again at the firing.
+    EXPECT_EQ(IdleAfter(20), 10);
+    EXPECT_EQ(lags.back(), 2);
+    EXPECT_EQ(IdleAfter(9), 1);
+    EXPECT_EQ(lags.size(), 5u);
 }
 
 TEST_F(TimerTest, ZeroIntervalFiresAtEveryIdleWithLagAtLeastOne)

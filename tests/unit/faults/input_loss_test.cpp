@@ -66,6 +66,24 @@ TEST(JoystickUnplugged, ReadsCentredAndTheKeyboardGoesOnWorking)
     EXPECT_TRUE(game.Backend().HeadlessWindows().ErrorReports().empty());
 }
 
+TEST(JoystickUnplugged, PluggedInAgainItSteersFromTheNextFrame)
+{
+    TSimGame game;
+    const TDXInput& input = *game.Form().DXInput1;
+    Play(game, 5, {StickRight()});
+    game.Backend().HeadlessInput().DetachJoystick();
+    game.Turn({});
+    EXPECT_TRUE(input.CurrentStates().Empty());
+
+    game.Backend().HeadlessInput().AttachJoystick();  // a new stick, centred
+    game.Turn({});
+    EXPECT_TRUE(input.CurrentStates().Empty());
+    const double x = PlayerShip->X;
+    game.Turn({StickRight()});
+    EXPECT_TRUE(input.CurrentStates().Contains(StateRight));
+    EXPECT_DOUBLE_EQ(PlayerShip->X, x + 4.8);
+}
+
 // The trace of the game's drawn frames, numbered from 1 without the turn, so that a
 // game paused in the background can be laid over one that never was.
 class TFrameTrace {

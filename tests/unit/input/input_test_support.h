@@ -40,18 +40,28 @@ private:
 };
 
 // An SDL virtual joystick with 3 axes, 34 buttons and one hat; detached when done
-// unless the test unplugged it already. Needs the joystick subsystem started.
+// unless the test unplugged it already. Needs the joystick subsystem started. Its index
+// is looked up by its instance, as it moves down when a stick before it goes.
 class TVirtualStick {
 public:
-    TVirtualStick() : index_(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 34, 1))
+    TVirtualStick()
     {
-        EXPECT_GE(index_, 0) << SDL_GetError();
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 3, 34, 1);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        if (index >= 0)
+            instance_ = SDL_JoystickGetDeviceInstanceID(index);
     }
     ~TVirtualStick() { Unplug(); }
     TVirtualStick(const TVirtualStick&) = delete;
     TVirtualStick& operator=(const TVirtualStick&) = delete;
 
-    int Index() const { return index_; }
+    int Index() const
+    {
+        for (int i = 0; instance_ >= 0 && i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance_)
+                return i;
+        return -1;
+    }
     // The virtual device is only fed while somebody has it open.
     void Axis(int axis, int value) { Check(SDL_JoystickSetVirtualAxis(Opened(), axis, static_cast<Sint16>(value))); }
     void Button(int button, bool down) { Check(SDL_JoystickSetVirtualButton(Opened(), button - 1, down ? 1 : 0)); }
@@ -61,8 +71,8 @@ public:
         if (handle_)
             SDL_JoystickClose(handle_);
         handle_ = nullptr;
-        if (index_ >= 0 && plugged_)
-            Check(SDL_JoystickDetachVirtual(index_));
+        if (Index() >= 0 && plugged_)
+            Check(SDL_JoystickDetachVirtual(Index()));
         plugged_ = false;
     }
 
@@ -70,13 +80,13 @@ private:
     SDL_Joystick* Opened()
     {
         if (!handle_)
-            handle_ = SDL_JoystickOpen(index_);
+            handle_ = SDL_JoystickOpen(Index());
         EXPECT_NE(handle_, nullptr) << SDL_GetError();
         return handle_;
     }
     static void Check(int result) { EXPECT_EQ(result, 0) << SDL_GetError(); }
 
-    int index_;
+    SDL_JoystickID instance_ = -1;
     bool plugged_ = true;
     SDL_Joystick* handle_ = nullptr;
 };
@@ -97,6 +107,7 @@ public:
     void ReadKeyboard(TKeyboardSnapshot& keys) override { keys = Keys; }
     int JoystickCount() override { return Sdl.JoystickCount(); }
     std::unique_ptr<TJoystickDevice> OpenJoystick(int index) override { return Sdl.OpenJoystick(index); }
+    uint32_t JoystickChanges() override { return Sdl.JoystickChanges(); }
 };
 
 // A form on the headless backend to own an input component that reads the test's

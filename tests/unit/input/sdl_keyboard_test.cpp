@@ -9,6 +9,7 @@
 #include "platform/core/virtual_keys.h"
 #include "platform/input/key_assigns.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_keymap.h"
 #include "tests/unit/input/input_test_support.h"
 
 namespace {
@@ -77,5 +78,64 @@ TEST(SdlKeyboardTable, EveryDefaultBindingHasAKey)
                 EXPECT_EQ(reachable.count(static_cast<int>(code)), 1u) << "code " << code;
             }
 }
+
+// The code of a key from its place (scancode) and what the layout puts there (keycode).
+struct TLayoutCase {
+    const char* Name;
+    SDL_Scancode Place;
+    int32_t LayoutKey;
+    int Code;
+};
+
+void PrintTo(const TLayoutCase& c, std::ostream* os) { *os << c.Name; }
+
+// clang-format off
+const TLayoutCase layoutCases[] = {
+    // Latin layouts keep their letters, wherever the letter lies.
+    {"UsK",                    SDL_SCANCODE_K,         SDLK_k,    'K'},
+    {"AzertyZOnTheWKey",       SDL_SCANCODE_W,         SDLK_z,    'Z'},
+    {"AzertyAOnTheQKey",       SDL_SCANCODE_Q,         SDLK_a,    'A'},
+    {"AzertyMOnTheSemicolon",  SDL_SCANCODE_SEMICOLON, SDLK_m,    'M'},
+    {"AzertyCommaOnTheMKey",   SDL_SCANCODE_M,         SDLK_COMMA, 0xBC},
+    {"QwertzYOnTheZKey",       SDL_SCANCODE_Z,         SDLK_y,    'Y'},
+    {"QwertzZOnTheYKey",       SDL_SCANCODE_Y,         SDLK_z,    'Z'},
+    {"DvorakXOnTheBKey",       SDL_SCANCODE_B,         SDLK_x,    'X'},
+    // Accented Latin letters stay the layout's own: no code, as before.
+    {"CzechSOnTheDigit3",      SDL_SCANCODE_3,         0x0161,    0},
+    {"TurkishGBreveOnTheEKey", SDL_SCANCODE_E,         0x011F,    0},
+    // Other scripts: the letter of the place.
+    {"RussianK",               SDL_SCANCODE_K,         0x043B,    'K'},  // л
+    {"RussianJ",               SDL_SCANCODE_J,         0x043E,    'J'},  // о
+    {"RussianH",               SDL_SCANCODE_H,         0x0440,    'H'},  // р
+    {"RussianL",               SDL_SCANCODE_L,         0x0434,    'L'},  // д
+    {"RussianZ",               SDL_SCANCODE_Z,         0x044F,    'Z'},  // я
+    {"RussianX",               SDL_SCANCODE_X,         0x0447,    'X'},  // ч
+    {"GreekK",                 SDL_SCANCODE_K,         0x03BA,    'K'},  // κ
+    {"GreekZ",                 SDL_SCANCODE_Z,         0x03B6,    'Z'},  // ζ
+    {"HebrewX",                SDL_SCANCODE_X,         0x05E1,    'X'},  // ס
+    {"ArabicH",                SDL_SCANCODE_H,         0x0627,    'H'},  // ا
+    {"ThaiL",                  SDL_SCANCODE_L,         0x0E2A,    'L'},
+    {"NoCharacterOnALetter",   SDL_SCANCODE_J,         SDLK_UNKNOWN, 'J'},
+    // Only letter places take the place's letter; other keys follow the layout.
+    {"RussianOnTheSemicolon",  SDL_SCANCODE_SEMICOLON, 0x0436,    0},    // ж
+    {"RussianDigit",           SDL_SCANCODE_1,         SDLK_1,    '1'},
+    {"GreekSemicolonOnTheQKey", SDL_SCANCODE_Q,        SDLK_SEMICOLON, 0xBA},
+    {"ArrowsUnderAnyLayout",   SDL_SCANCODE_UP,        SDLK_UP,   VK::Up},
+    {"SpaceUnderAnyLayout",    SDL_SCANCODE_SPACE,     SDLK_SPACE, VK::Space},
+    {"KeypadUnderAnyLayout",   SDL_SCANCODE_KP_8,      SDLK_KP_8, 0x68},
+    {"UnknownPlaceAndKey",     SDL_SCANCODE_UNKNOWN,   SDLK_UNKNOWN, 0},
+};
+// clang-format on
+
+class KeyUnderLayout : public testing::TestWithParam<TLayoutCase> {};
+
+TEST_P(KeyUnderLayout, GivesTheVirtualKey)
+{
+    const TLayoutCase& c = GetParam();
+    EXPECT_EQ(VirtualKeyOfKey(c.Place, c.LayoutKey), c.Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KeyUnderLayout, testing::ValuesIn(layoutCases),
+                         [](const testing::TestParamInfo<TLayoutCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
