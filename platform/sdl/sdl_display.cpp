@@ -27,7 +27,7 @@ SDL_Window* HandleOf(TNativeWindow& window)
 
 // The format the texture takes: the screen's own when the renderer has it, so that a
 // frame is uploaded without conversion; otherwise the renderer's first packed format.
-uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat)
+uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat, uint32_t windowFormat)
 {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0)
@@ -37,9 +37,12 @@ uint32_t ChooseTextureFormat(SDL_Renderer* renderer, uint32_t screenFormat)
         const uint32_t format = info.texture_formats[i];
         if (format == screenFormat)
             return format;
-        if (fallback == SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(format) &&
-            !SDL_ISPIXELFORMAT_INDEXED(format))
-            fallback = format;
+        // Otherwise the window's own format: SDL's software renderer then scales the
+        // texture onto the window without a temporary picture at each frame.
+        if (format == windowFormat || (fallback == SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_FOURCC(format) &&
+                                       !SDL_ISPIXELFORMAT_INDEXED(format)))
+            if (fallback != windowFormat)
+                fallback = format;
     }
     return fallback;
 }
@@ -115,7 +118,7 @@ public:
             RaiseDisplayCannotBeInitialized();
         if (SDL_ISPIXELFORMAT_INDEXED(desktopFormat_))
             palette_ = CreateStandardPalette();
-        if (ChooseTextureFormat(renderer_, desktopFormat_) == SDL_PIXELFORMAT_UNKNOWN)
+        if (ChooseTextureFormat(renderer_, desktopFormat_, desktopFormat_) == SDL_PIXELFORMAT_UNKNOWN)
             RaiseDisplayInterfaceTooOld();
         // Full screen takes the whole monitor for the borderless window; nothing else
         // of the desktop changes, so leaving it gives everything back as it was.
@@ -264,8 +267,12 @@ private:
             enlarged_.reset();
             if (!SDL_RenderTargetSupported(renderer_))
                 return false;
-            enlarged_.reset(
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+            // In the screen texture's format, which is the window's where the screen's
+            // cannot be had: no conversion on the way.
+            Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+            if (SDL_QueryTexture(texture_.get(), &format, nullptr, nullptr, nullptr) != 0)
+                return false;
+            enlarged_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height));
             if (!enlarged_ || SDL_SetTextureBlendMode(enlarged_.get(), SDL_BLENDMODE_NONE) != 0 ||
                 SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear) != 0) {
                 enlarged_.reset();
@@ -330,7 +337,7 @@ private:
         const int width = primary_->Width();
         const int height = primary_->Height();
         const uint32_t screenFormat = primary_->Format().SdlFormat;
-        const uint32_t textureFormat = ChooseTextureFormat(renderer_, screenFormat);
+        const uint32_t textureFormat = ChooseTextureFormat(renderer_, screenFormat, desktopFormat_);
         if (textureFormat == SDL_PIXELFORMAT_UNKNOWN)
             return false;
         texture_.reset(SDL_CreateTexture(renderer_, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height));

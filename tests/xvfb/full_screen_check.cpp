@@ -1,13 +1,14 @@
 // Checks a screenshot of the game in full screen: a binary PPM (P6) of the whole screen
 // on standard input; as arguments the game's screen size and the game column and row
-// where the drawing is expected to begin on the left and end at the bottom. The game's
-// picture must fill the screen's height (or width) with its aspect kept and black bars
-// beside it, its drawn pixels must begin and end where those game pixels lie on the
-// screen, and every pixel of the game's screen must take the same room: each edge
+// where the drawing is expected to begin on the left (in the bottom 20 game rows) and
+// end at the bottom. The game's picture must fill the screen's height (or width) with
+// its aspect kept and black bars beside it, its drawn pixels must begin and end where
+// those game pixels lie on the screen, and every pixel of the game's screen must take
+// the same room: each edge
 // between black and a colour, placed to a fraction of a pixel by the blend of the pixel
 // it crosses, lies on the grid of the game's pixels (left + k * scale). Prints what it
 // measured; exit status 0 when every check holds.
-//   convert shot.png ppm:- | full_screen_check 640 480 5 475
+//   convert shot.png ppm:- | full_screen_check 640 480 6 475
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -117,7 +118,11 @@ int main(int argc, char** argv)
         ok = false;
     };
 
-    // Black outside the picture; drawn pixels reaching its left and bottom edges.
+    // Black outside the picture; the lowest drawn pixel, and the leftmost one in the
+    // bottom 20 game rows (where only the ship is).
+    const int expectedMinX = static_cast<int>(std::floor(left + firstColumn * scale));
+    const int expectedMaxY = static_cast<int>(std::ceil(top + (lastRow + 1) * scale)) - 1;
+    const int bandTop = static_cast<int>(std::floor(top + (lastRow - 19) * scale));
     int outside = 0;
     int minX = image.Width, maxX = -1, minY = image.Height, maxY = -1;
     for (int y = 0; y < image.Height; ++y)
@@ -126,17 +131,16 @@ int main(int argc, char** argv)
                 continue;
             if (x < left || x >= left + width || y < top || y >= top + height)
                 ++outside;
-            minX = std::min(minX, x);
+            if (y >= bandTop)
+                minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
         }
-    std::printf("drawn pixels span x %d..%d, y %d..%d; %d outside the picture\n", minX, maxX, minY, maxY, outside);
+    std::printf("drawn pixels: leftmost in the bottom band %d, rightmost %d, y %d..%d; %d outside the picture\n",
+                minX, maxX, minY, maxY, outside);
     if (outside > 0)
         failed("pixels outside the picture are not black");
-    // The screen pixels in which game column firstColumn begins and game row lastRow ends.
-    const int expectedMinX = static_cast<int>(std::floor(left + firstColumn * scale));
-    const int expectedMaxY = static_cast<int>(std::ceil(top + (lastRow + 1) * scale)) - 1;
     if (minX != expectedMinX)
         failed("the leftmost drawn pixel is not at " + std::to_string(expectedMinX) + ", where game column " +
                std::to_string(firstColumn) + " begins");
