@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/rect.h"
+#include "sprite/collision_cache.h"
 #include "sprite/sprite.h"
 
 class TDirectDrawSurface;
@@ -44,9 +45,12 @@ public:
     TDirectDrawSurface* Surface() const { return surface_; }
     // (0, 0, width, height) of the surface last attached.
     const TRect& SurfaceBounds() const { return surfaceBounds_; }
+    // The copy of the tree that collision walks scan.
+    TCollisionCache& CollisionCache() { return collisionCache_; }
 
 private:
     friend class TSprite;
+    friend class TCollisionCache;
 
     int32_t spriteCount_ = 0;
     int32_t hitCount_ = 0;
@@ -58,4 +62,5 @@ private:
     TDirectDrawSurface* surface_ = nullptr;
     TRect surfaceBounds_;
     bool collisionWalkRunning_ = false;  // guards against a re-entrant CheckCollisions
+    TCollisionCache collisionCache_;
 };
