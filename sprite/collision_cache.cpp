@@ -47,19 +47,6 @@ TCode BoundsCode(const TSprite& sprite)
 #endif
 }
 
-// True when the sprite's rectangle comes from TSprite's or TImageSprite's GetBounds, which
-// read nothing but the fields that report their changes (position, size, WrapAround, the
-// parents' positions and the engine's surface rectangle).
-bool HasKnownBounds(const TSprite& sprite)
-{
-    static const TSprite plain(nullptr);
-    static const TImageSprite image(nullptr);
-    static const TCode plainCode = BoundsCode(plain);
-    static const TCode imageCode = BoundsCode(image);
-    const TCode code = BoundsCode(sprite);
-    return code && (code == plainCode || code == imageCode);
-}
-
 // The first slot from `slot` whose scan rectangle overlaps `source` (not empty), or `count`.
 // Blocks of eight are tested without branches, so the compiler can keep them in vector
 // registers.
@@ -86,7 +73,31 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
     return count;
 }
 
+// The code of TSprite's and TImageSprite's own GetBounds, read from objects of exactly
+// those classes.
+struct TKnownBounds {
+    TKnownBounds()
+    {
+        const TSprite plain(nullptr);
+        const TImageSprite image(nullptr);
+        Plain = BoundsCode(plain);
+        Image = BoundsCode(image);
+    }
+    TCode Plain = nullptr;
+    TCode Image = nullptr;
+};
+
+const TKnownBounds knownBounds;
+
 }  // namespace
+
+// The rectangle of these depends on the position (and the parents'), the size,
+// WrapAround and the engine's surface rectangle, all of which report their changes.
+bool HasKnownBounds(const TSprite& sprite)
+{
+    const TCode code = BoundsCode(sprite);
+    return code && (code == knownBounds.Plain || code == knownBounds.Image);
+}
 
 void TCollisionCache::WalkPlain(TSpriteEngine& engine)
 {
@@ -267,21 +278,23 @@ void TCollisionCache::Read(int32_t slot)
 
 void TCollisionCache::Rebuild(TSpriteEngine& engine)
 {
-    // Room for twice the tree, so that sprites added later (shots) make the copy anew
-    // without allocating; the list of changes never needs more than one entry per sprite.
-    const size_t room = 2 * static_cast<size_t>(engine.SpriteCount()) + 16;
-    for (auto* list : {&subtreeEnd_, &parent_, &indexInParent_, &childCount_}) {
-        list->clear();
-        list->reserve(room);
-    }
-    scan_.clear();
-    scan_.reserve(room);
-    sprites_.clear();
-    sprites_.reserve(room);
-    kinds_.clear();
-    kinds_.reserve(room);
-    changed_.clear();
-    changed_.reserve(room);
+    // Room for twice the tree whenever it outgrows the room it has, so that sprites added
+    // later (shots) make the copy anew without allocating; the list of changes never needs
+    // more than one entry per sprite.
+    const auto needed = static_cast<size_t>(engine.SpriteCount());
+    auto clear = [needed](auto& list) {
+        list.clear();
+        if (list.capacity() < needed)
+            list.reserve(2 * needed + 16);
+    };
+    clear(scan_);
+    clear(sprites_);
+    clear(subtreeEnd_);
+    clear(parent_);
+    clear(indexInParent_);
+    clear(childCount_);
+    clear(kinds_);
+    clear(changed_);
     usable_ = true;
     askedCount_ = 0;
     stale_ = false;

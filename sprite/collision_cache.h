@@ -17,6 +17,10 @@
 class TSprite;
 class TSpriteEngine;
 
+// True when the sprite's rectangle comes from TSprite's or TImageSprite's own GetBounds,
+// which read nothing but fields that report their changes.
+bool HasKnownBounds(const TSprite& sprite);
+
 class TCollisionCache {
 public:
     // The walk of CheckCollisions for `source`, with the engine's walk state already set

@@ -17,6 +17,12 @@ TSprite& OwnerOfField(void* field);
 // Tells the sprite (and through it the engine) that its rectangle may have changed.
 void NoteGeometryChange(TSprite& sprite);
 
+namespace sprite_field {
+// Changes of any sprite's field so far: a rectangle worked out while this stays the same
+// is still exact (everything runs on the user-interface thread).
+inline uint64_t Changes = 0;
+}  // namespace sprite_field
+
 template <class T, TSpriteFieldId Id>
 class TSpriteField {
 public:
@@ -31,6 +37,7 @@ public:
     {
         if (value_ != value) {
             value_ = value;
+            ++sprite_field::Changes;
             NoteGeometryChange(OwnerOfField<Id>(this));
         }
         return *this;
