@@ -52,22 +52,30 @@ void DrawAgainstFloor(benchmark::State& state, TSpriteEngine& engine, TDirectDra
     constexpr int block = 16;
     double drawTime = 0;
     double blitTime = 0;
+    double drawCpu = 0;  // the same blocks in this thread's CPU time (see FrameAndFloor)
+    double blitCpu = 0;
     for (auto _ : state) {
         surface.Fill(0);
+        const double cpuStart = ThreadSeconds();
         const double start = Seconds();
         for (int i = 0; i < block; ++i)
             engine.Draw();
         const double drawn = Seconds() - start;
+        const double cpuDrawn = ThreadSeconds();
         floor.Clear();
+        const double cpuMiddle = ThreadSeconds();
         const double middle = Seconds();
         for (int i = 0; i < block; ++i)
             floor.Blits();
         blitTime += Seconds() - middle;
+        blitCpu += ThreadSeconds() - cpuMiddle;
+        drawCpu += cpuDrawn - cpuStart;
         drawTime += drawn;
         state.SetIterationTime(drawn / block);
     }
     state.counters["floor_blits_us"] = blitTime / static_cast<double>(state.iterations() * block) * 1e6;
     state.counters["ratio"] = drawTime / blitTime;
+    state.counters["cpu_ratio"] = drawCpu / blitCpu;
 }
 
 TBenchGame::TBenchGame(TBenchPresentation presentation, TBenchScene scene)

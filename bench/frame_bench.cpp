@@ -56,8 +56,14 @@ void FrameAndFloor(benchmark::State& state, TCase c)
     constexpr int runs = 16;  // of `frames` frames each, per round
     double frameTime = 0;
     double floorTime = 0;
+    // The same rounds in this thread's CPU time, read once per side and round (the puts
+    // back included, a few hundred nanoseconds a round): on a loaded machine the wall
+    // clock also counts the time other processes had the core.
+    double frameCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         double frame = 0;
+        const double cpuStart = ThreadSeconds();
         for (int run = 0; run < runs; ++run) {
             game.Restore();
             const double start = Seconds();
@@ -65,12 +71,16 @@ void FrameAndFloor(benchmark::State& state, TCase c)
                 game.Frame();
             frame += Seconds() - start;
         }
+        const double cpuMiddle = ThreadSeconds();
         const double start = Seconds();
         for (int i = 0; i < runs * frames; ++i) {
             floor.Frame();
             benchmark::ClobberMemory();
         }
         floorTime += Seconds() - start;
+        const double cpuEnd = ThreadSeconds();
+        frameCpu += cpuMiddle - cpuStart;
+        floorCpu += cpuEnd - cpuMiddle;
         frameTime += frame;
         state.SetIterationTime(frame / (runs * frames));
     }
@@ -80,6 +90,7 @@ void FrameAndFloor(benchmark::State& state, TCase c)
     state.counters["frame_us"] = frameTime / n * 1e6;
     state.counters["floor_us"] = floorTime / n * 1e6;
     state.counters["ratio"] = frameTime / floorTime;
+    state.counters["cpu_ratio"] = frameCpu / floorCpu;
     state.SetLabel(game.Label());
 }
 

@@ -134,15 +134,21 @@ void ScaleCollisions(benchmark::State& state)
     const std::vector<int>& sources = scene.SourceIndices();
     double walkTime = 0;
     double loopTime = 0;
+    double walkCpu = 0;  // the same in this thread's CPU time, read once per side and round
+    double loopCpu = 0;
     int64_t hits = 0;
     int64_t plainHits = 0;
     for (auto _ : state) {
+        const double cpuStart = ThreadSeconds();
         const double start = Seconds();
         for (TScaleEnemy* source : scene.Sources())
             hits += source->CheckCollisions();
         const double middle = Seconds();
+        const double cpuMiddle = ThreadSeconds();
         plainHits += PlainLoop(rects.data(), count, sources.data(), static_cast<int>(sources.size()));
         const double end = Seconds();
+        loopCpu += ThreadSeconds() - cpuMiddle;
+        walkCpu += cpuMiddle - cpuStart;
         walkTime += middle - start;
         loopTime += end - middle;
         state.SetIterationTime(middle - start);
@@ -154,6 +160,8 @@ void ScaleCollisions(benchmark::State& state)
     state.counters["ns_per_pair"] = walkTime / pairs * 1e9;
     state.counters["plain_ns_per_pair"] = loopTime / pairs * 1e9;
     state.counters["ratio"] = walkTime / loopTime;
+    state.counters["cpu_ns_per_pair"] = walkCpu / pairs * 1e9;
+    state.counters["cpu_ratio"] = walkCpu / loopCpu;
     state.counters["hits_per_walk"] = static_cast<double>(hits) / static_cast<double>(scene.Sources().size()) /
                                       static_cast<double>(state.iterations());
 }
@@ -169,8 +177,11 @@ void ScaleFrame(benchmark::State& state)
     constexpr int frames = 4;  // then the scene is put back
     double frameTime = 0;
     double floorTime = 0;
+    double frameCpu = 0;  // the same in this thread's CPU time
+    double floorCpu = 0;
     for (auto _ : state) {
         scene.Restore();
+        const double cpuStart = ThreadSeconds();
         const double start = Seconds();
         for (int i = 0; i < frames; ++i) {
             engine.Move(16);
@@ -178,11 +189,14 @@ void ScaleFrame(benchmark::State& state)
             engine.Draw();
         }
         const double middle = Seconds();
+        const double cpuMiddle = ThreadSeconds();
         for (int i = 0; i < frames; ++i) {
             floor.Frame();
             benchmark::ClobberMemory();
         }
         const double end = Seconds();
+        floorCpu += ThreadSeconds() - cpuMiddle;
+        frameCpu += cpuMiddle - cpuStart;
         frameTime += middle - start;
         floorTime += end - middle;
         state.SetIterationTime((middle - start) / frames);
@@ -191,6 +205,7 @@ void ScaleFrame(benchmark::State& state)
     state.counters["frame_us"] = frameTime / n * 1e6;
     state.counters["floor_us"] = floorTime / n * 1e6;
     state.counters["ratio"] = frameTime / floorTime;
+    state.counters["cpu_ratio"] = frameCpu / floorCpu;
 }
 
 void ScaleDraw(benchmark::State& state)
