@@ -95,7 +95,8 @@ __attribute__((noinline, optimize("no-tree-vectorize")))
 #else
 __attribute__((noinline))
 #endif
-int64_t PlainLoop(const TRect* rects, int count, const int* sources, int sourceCount)
+int64_t
+PlainLoop(const TRect* rects, int count, const int* sources, int sourceCount)
 {
     int64_t hits = 0;
     for (int s = 0; s < sourceCount; ++s) {

@@ -57,8 +57,8 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
         unsigned hits = 0;
         for (int32_t k = 0; k < kBlock; ++k) {
             const TRect& t = rects[slot + k];
-            const bool overlap = (t.Left < source.Right) & (source.Left < t.Right) & (t.Top < source.Bottom) &
-                                 (source.Top < t.Bottom);
+            const bool overlap =
+                (t.Left < source.Right) & (source.Left < t.Right) & (t.Top < source.Bottom) & (source.Top < t.Bottom);
             hits |= static_cast<unsigned>(overlap) << k;
         }
         if (hits != 0)

@@ -137,11 +137,11 @@ inline void NoteGeometryChange(TSprite& sprite)
 // warn that the language leaves it to them).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-#define SKIRMISH_SPRITE_FIELD_OWNER(Id, Class, Field)                                              \
-    template <>                                                                                    \
-    inline TSprite& OwnerOfField<TSpriteFieldId::Id>(void* field)                                  \
-    {                                                                                              \
-        return *reinterpret_cast<Class*>(static_cast<char*>(field) - offsetof(Class, Field));     \
+#define SKIRMISH_SPRITE_FIELD_OWNER(Id, Class, Field)                                         \
+    template <>                                                                               \
+    inline TSprite& OwnerOfField<TSpriteFieldId::Id>(void* field)                             \
+    {                                                                                         \
+        return *reinterpret_cast<Class*>(static_cast<char*>(field) - offsetof(Class, Field)); \
     }
 SKIRMISH_SPRITE_FIELD_OWNER(X, TSprite, X)
 SKIRMISH_SPRITE_FIELD_OWNER(Y, TSprite, Y)

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -210,11 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                           t.Walk(s);
                           t.Walk(s);  // the next walk sees them all
                       },
-                      {"walk 0",   "test 0 2", "test 2 0", "hit 0 2",  "test 0 4", "test 4 0", "hit 0 4",
-                       "test 0 3", "test 3 0", "hit 0 3",  "= 3",      "walk 0",   "test 0 2", "test 2 0",
-                       "hit 0 2",  "test 0 4", "test 4 0", "hit 0 4",  "test 0 7", "test 7 0", "hit 0 7",
-                       "test 0 3", "test 3 0", "hit 0 3",  "test 0 5", "test 5 0", "hit 0 5",  "test 0 6",
-                       "test 6 0", "hit 0 6",  "= 6"}},
+                      {"walk 0",   "test 0 2", "test 2 0", "hit 0 2",  "test 0 4", "test 4 0", "hit 0 4",  "test 0 3",
+                       "test 3 0", "hit 0 3",  "= 3",      "walk 0",   "test 0 2", "test 2 0", "hit 0 2",  "test 0 4",
+                       "test 4 0", "hit 0 4",  "test 0 7", "test 7 0", "hit 0 7",  "test 0 3", "test 3 0", "hit 0 3",
+                       "test 0 5", "test 5 0", "hit 0 5",  "test 0 6", "test 6 0", "hit 0 6",  "= 6"}},
         TFallbackCase{"a class with its own GetBounds is asked at each visit, in walk order",
                       [](TTree& t) {
                           TProbe& s = t.Add(nullptr, kSource);
@@ -253,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                           parent.WrapAround = true;
                           t.Walk(s);
                       },
-                      {"walk 0",   "= 0",      "walk 0",   "test 0 1", "test 1 0", "hit 0 1",  "test 0 2", "test 2 0",
-                       "hit 0 2",  "= 2",      "walk 0",   "test 0 1", "test 1 0", "hit 0 1",  "test 0 2", "test 2 0",
-                       "hit 0 2",  "= 2",      "walk 0",   "test 0 1", "test 1 0", "hit 0 1",  "= 1",      "walk 0",
-                       "test 0 1", "test 1 0", "hit 0 1",  "= 1"}},
+                      {"walk 0",   "= 0",      "walk 0",  "test 0 1", "test 1 0", "hit 0 1",  "test 0 2",
+                       "test 2 0", "hit 0 2",  "= 2",     "walk 0",   "test 0 1", "test 1 0", "hit 0 1",
+                       "test 0 2", "test 2 0", "hit 0 2", "= 2",      "walk 0",   "test 0 1", "test 1 0",
+                       "hit 0 1",  "= 1",      "walk 0",  "test 0 1", "test 1 0", "hit 0 1",  "= 1"}},
         TFallbackCase{"an engine nested in the tree: its sprites are walked too",
                       [](TTree& t) {
                           TProbe& s = t.Add(nullptr, kSource);
@@ -351,7 +350,8 @@ private:
     {
         std::vector<TSprite*> all;
         Collect(tree_.engine, all);
-        return all.empty() ? nullptr : dynamic_cast<TProbe*>(all[static_cast<size_t>(Pick(static_cast<int>(all.size())))]);
+        return all.empty() ? nullptr
+                           : dynamic_cast<TProbe*>(all[static_cast<size_t>(Pick(static_cast<int>(all.size())))]);
     }
 
     void Disturb()
