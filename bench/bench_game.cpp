@@ -1,6 +1,7 @@
 // The benchmark game in a repeatable scene, and the floor it is compared with.
 #include "bench/bench_game.h"
 
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -38,25 +39,40 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+double Seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 void DrawAgainstFloor(benchmark::State& state, TSpriteEngine& engine, TDirectDrawSurface& surface)
 {
     TFloorFrame floor(surface, BlitsOf(engine, surface), true, TFloorFrame::TClear::Memset);
+    // Keyed copies cost the same over a drawn surface as over a cleared one, so a block
+    // draws again and again without clearing in between.
+    constexpr int block = 16;
     double drawTime = 0;
     double blitTime = 0;
+    double drawCpu = 0;  // the same blocks in this thread's CPU time (see FrameAndFloor)
+    double blitCpu = 0;
     for (auto _ : state) {
         surface.Fill(0);
-        const double start = ThreadSeconds();
-        engine.Draw();
-        const double drawn = ThreadSeconds() - start;
+        const double cpuStart = ThreadSeconds();
+        const double start = Seconds();
+        for (int i = 0; i < block; ++i)
+            engine.Draw();
+        const double drawn = Seconds() - start;
+        const double cpuDrawn = ThreadSeconds();
         floor.Clear();
-        const double middle = ThreadSeconds();
-        floor.Blits();
-        blitTime += ThreadSeconds() - middle;
+        const double cpuMiddle = ThreadSeconds();
+        const double middle = Seconds();
+        for (int i = 0; i < block; ++i)
+            floor.Blits();
+        blitTime += Seconds() - middle;
+        blitCpu += ThreadSeconds() - cpuMiddle;
+        drawCpu += cpuDrawn - cpuStart;
         drawTime += drawn;
-        state.SetIterationTime(drawn);
+        state.SetIterationTime(drawn / block);
     }
-    state.counters["floor_blits_us"] = blitTime / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["floor_blits_us"] = blitTime / static_cast<double>(state.iterations() * block) * 1e6;
     state.counters["ratio"] = drawTime / blitTime;
+    state.counters["cpu_ratio"] = drawCpu / blitCpu;
 }
 
 TBenchGame::TBenchGame(TBenchPresentation presentation, TBenchScene scene)

@@ -17,9 +17,12 @@ class TSprite;
 class TSpriteEngine;
 class TDirectDrawSurface;
 
-// The machine is shared: timed parts are measured in this thread's CPU time, which other
-// processes' load does not inflate the way it does the wall clock.
+// This thread's CPU time: for start-up, measured once per process-sized run. A reading
+// costs about 1.3 µs here, too much to time anything short with it.
 double ThreadSeconds();
+// The steady clock in seconds, about 20 ns a reading: blocks of frames, of floors and of
+// walks are timed with it as a whole.
+double Seconds();
 
 enum class TBenchPresentation { Window32, FullScreen8 };
 enum class TBenchScene { Start, ThreeShots };
@@ -105,7 +108,7 @@ private:
 // The copies the engine's next Draw makes onto `surface`, in drawing order.
 std::vector<TPlacedBlit> BlitsOf(const TSpriteEngine& engine, const TDirectDrawSurface& surface);
 
-// The engine's Draw onto a cleared `surface` (the clear not timed), taking turns with the
+// The engine's Draw onto `surface`, a block of Draws timed as a whole, then a block of the
 // floor's keyed copies of the same scene; counters floor_blits_us and ratio (Draw / floor).
 void DrawAgainstFloor(benchmark::State& state, TSpriteEngine& engine, TDirectDrawSurface& surface);
 

@@ -35,46 +35,62 @@ void RunFrames(benchmark::State& state, TBenchGame& game, const std::function<vo
     constexpr int frames = TBenchGame::kFramesPerRestore;
     for (auto _ : state) {
         game.Restore();
-        const double start = ThreadSeconds();
+        const double start = Seconds();
         for (int i = 0; i < frames; ++i)
             timed();
-        state.SetIterationTime((ThreadSeconds() - start) / frames);
+        state.SetIterationTime((Seconds() - start) / frames);
     }
     if (!game.SceneIntact())
         state.SkipWithError("the scene changed while measuring (a sprite was hit, added or freed)");
 }
 
-// The game's frame, with the floor of the same scene timed in the same iterations.
+// The game's frame and the floor of the same scene, measured apart in each round: a run
+// of frames (the scene put back every few frames, not timed), then a run of floors. Each
+// side pays once per run for the caches the other filled, instead of at every frame.
 void FrameAndFloor(benchmark::State& state, TCase c)
 {
     TBenchGame game(c.Presentation, c.Scene);
     game.Restore();
     TFloorFrame floor(game.Surface(), game.Blits(), true, TFloorFrame::TClear::Memset);
-    // Frames and floors take turns, so that both see the same state of the machine.
     constexpr int frames = TBenchGame::kFramesPerRestore;
+    constexpr int runs = 16;  // of `frames` frames each, per round
     double frameTime = 0;
     double floorTime = 0;
+    // The same rounds in this thread's CPU time, read once per side and round (the puts
+    // back included, a few hundred nanoseconds a round): on a loaded machine the wall
+    // clock also counts the time other processes had the core.
+    double frameCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
-        game.Restore();
         double frame = 0;
-        for (int i = 0; i < frames; ++i) {
-            const double start = ThreadSeconds();
-            game.Frame();
-            const double middle = ThreadSeconds();
+        const double cpuStart = ThreadSeconds();
+        for (int run = 0; run < runs; ++run) {
+            game.Restore();
+            const double start = Seconds();
+            for (int i = 0; i < frames; ++i)
+                game.Frame();
+            frame += Seconds() - start;
+        }
+        const double cpuMiddle = ThreadSeconds();
+        const double start = Seconds();
+        for (int i = 0; i < runs * frames; ++i) {
             floor.Frame();
             benchmark::ClobberMemory();
-            frame += middle - start;
-            floorTime += ThreadSeconds() - middle;
         }
+        floorTime += Seconds() - start;
+        const double cpuEnd = ThreadSeconds();
+        frameCpu += cpuMiddle - cpuStart;
+        floorCpu += cpuEnd - cpuMiddle;
         frameTime += frame;
-        state.SetIterationTime(frame / frames);
+        state.SetIterationTime(frame / (runs * frames));
     }
     if (!game.SceneIntact())
         state.SkipWithError("the scene changed while measuring (a sprite was hit, added or freed)");
-    const double n = static_cast<double>(state.iterations()) * frames;
+    const double n = static_cast<double>(state.iterations()) * runs * frames;
     state.counters["frame_us"] = frameTime / n * 1e6;
     state.counters["floor_us"] = floorTime / n * 1e6;
     state.counters["ratio"] = frameTime / floorTime;
+    state.counters["cpu_ratio"] = frameCpu / floorCpu;
     state.SetLabel(game.Label());
 }
 

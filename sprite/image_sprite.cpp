@@ -2,6 +2,7 @@
 #include "sprite/image_sprite.h"
 
 #include "platform/images/dx_image_list.h"
+#include "sprite/collision_cache.h"
 #include "sprite/pixel_overlap.h"
 #include "sprite/sprite_engine.h"
 #include "sprite/sprite_math.h"
@@ -68,11 +69,21 @@ void TImageSprite::GetImageRect(TRect& rect) const
 
 void TImageSprite::DrawSelf()
 {
-    if (!ImageItem || !Engine() || !Engine()->Surface())
+    const TSpriteEngine* engine = Engine();
+    if (!ImageItem || !engine || !engine->Surface())
         return;
+    // Called from the Draw walk, the rectangle the walk has just taken is the one
+    // GetBounds would give again, as long as the class's GetBounds is the known one.
     TRect rect;
-    GetImageRect(rect);
-    ImageItem->DrawPattern(*Engine()->Surface(), rect.Left, rect.Top, CurrentPattern());
+    const TRect* drawn = engine->DrawingBounds(*this);
+    if (drawn && HasKnownBounds(*this)) {
+        const int32_t dx = static_cast<int32_t>((int64_t{Width} - ImageItem->Width()) / 2);
+        const int32_t dy = static_cast<int32_t>((int64_t{Height} - ImageItem->Height()) / 2);
+        rect = TRect{AddWrap(drawn->Left, dx), AddWrap(drawn->Top, dy), 0, 0};
+    } else {
+        GetImageRect(rect);
+    }
+    ImageItem->DrawPattern(*engine->Surface(), rect.Left, rect.Top, CurrentPattern());
 }
 
 bool TImageSprite::HitTest(TSprite& other)

@@ -42,5 +42,10 @@ public:
     // The rectangle wraps around the engine's surface. While the surface area plus the
     // sprite's size is 0 or less on an axis (no surface ever attached, no size), that
     // axis is left unwrapped.
-    bool WrapAround = false;
+    TSpriteField<bool, TSpriteFieldId::WrapAround> WrapAround{false};
 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+SKIRMISH_SPRITE_FIELD_OWNER(WrapAround, TImageSprite, WrapAround)
+#pragma GCC diagnostic pop

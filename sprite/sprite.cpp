@@ -81,6 +81,7 @@ void TSprite::AddChild(TSprite* child)
         lists_ = std::move(fresh);
     lists_->Children.push_back(child);
     InsertByZ(child);
+    TreeChanged();
 }
 
 void TSprite::RemoveChild(TSprite* child)
@@ -89,6 +90,7 @@ void TSprite::RemoveChild(TSprite* child)
         return;
     std::erase(lists_->Children, child);
     std::erase(lists_->DrawOrder, child);
+    TreeChanged();
     if (lists_->Children.empty())
         lists_.reset();
 }

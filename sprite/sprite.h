@@ -3,13 +3,16 @@
 // CheckCollisions visit the tree without ever freeing a sprite (Kill queues it instead).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/core/rect.h"
+#include "sprite/sprite_field.h"
 
 class TSpriteEngine;
+class TCollisionCache;
 
 class TSprite {
 public:
@@ -88,26 +91,64 @@ private:
     void RemoveChild(TSprite* child);
     void InsertByZ(TSprite* child);
     void WalkCollisions(TSpriteEngine& engine);
+    // A field of the rectangle changed: the first change since the collision cache last
+    // looked tells the engine (and an engine that moves itself, its own cache).
+    void GeometryChanged();
+    // The tree below this sprite gained or lost a sprite.
+    void TreeChanged();
+
+    friend void NoteGeometryChange(TSprite& sprite);
+    friend class TCollisionCache;
+    friend class TSpriteEngine;
 
     TSpriteEngine* engine_ = nullptr;
     TSprite* parent_ = nullptr;
     std::unique_ptr<TChildLists> lists_;  // Children and DrawOrder, or none
     bool killed_ = false;
+    bool isEngine_ = false;         // a TSpriteEngine, root of its own cache
+    bool geometryChanged_ = false;  // told the cache already; cleared when it refreshes
+    int32_t collisionSlot_ = -1;    // place in the engine's collision cache
 
 public:
-    bool Collidable = true;
+    // Written directly by sprite classes; writes of these four and Collidable reach the
+    // collision cache (see TSpriteField).
+    TSpriteField<bool, TSpriteFieldId::Collidable> Collidable{true};
     bool Movable = true;
     bool Visible = true;
-    double X = 0;
-    double Y = 0;
+    TSpriteField<double, TSpriteFieldId::X> X{0};
+    TSpriteField<double, TSpriteFieldId::Y> Y{0};
 
 private:
     int32_t z_ = 0;  // written only through ChangeZ
 
 public:
-    int32_t Width = 0;
-    int32_t Height = 0;
+    TSpriteField<int32_t, TSpriteFieldId::Width> Width{0};
+    TSpriteField<int32_t, TSpriteFieldId::Height> Height{0};
 };
+
+inline void NoteGeometryChange(TSprite& sprite)
+{
+    if (!sprite.geometryChanged_)
+        sprite.GeometryChanged();
+}
+
+// The fields find their sprite by their fixed place in it. TSprite has a virtual table
+// but no virtual base, so its layout is fixed and offsetof is exact (GCC and Clang only
+// warn that the language leaves it to them).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define SKIRMISH_SPRITE_FIELD_OWNER(Id, Class, Field)                                         \
+    template <>                                                                               \
+    inline TSprite& OwnerOfField<TSpriteFieldId::Id>(void* field)                             \
+    {                                                                                         \
+        return *reinterpret_cast<Class*>(static_cast<char*>(field) - offsetof(Class, Field)); \
+    }
+SKIRMISH_SPRITE_FIELD_OWNER(X, TSprite, X)
+SKIRMISH_SPRITE_FIELD_OWNER(Y, TSprite, Y)
+SKIRMISH_SPRITE_FIELD_OWNER(Width, TSprite, Width)
+SKIRMISH_SPRITE_FIELD_OWNER(Height, TSprite, Height)
+SKIRMISH_SPRITE_FIELD_OWNER(Collidable, TSprite, Collidable)
+#pragma GCC diagnostic pop
 
 // A reference to a sprite class: creates a sprite of that class under a parent, which
 // then owns it (with a null parent the caller owns it).

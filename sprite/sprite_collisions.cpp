@@ -39,9 +39,9 @@ int32_t TSprite::CheckCollisions()
     GetBounds(engine.sourceBounds_);
     engine.collisionSource_ = this;
     // The engine itself is never tested, and WalkDone does not stop the engine's children.
-    const int32_t count = engine.ChildCount();
-    for (int32_t i = 0; i < count; ++i)
-        engine.lists_->Children[static_cast<size_t>(i)]->WalkCollisions(engine);
+    // The engine's copy of the tree makes the same walk as the recursion below over its
+    // contiguous rectangles, and falls back to the recursion where it cannot know.
+    engine.collisionCache_.Walk(engine, *this);
     return engine.hitCount_;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/display/surface.h"
 
-TSpriteEngine::TSpriteEngine(TSprite* parent) : TSprite(parent) {}
+TSpriteEngine::TSpriteEngine(TSprite* parent) : TSprite(parent) { isEngine_ = true; }
 
 TSpriteEngine::~TSpriteEngine()
 {
@@ -32,6 +32,7 @@ void TSpriteEngine::AttachSurface(TDirectDrawSurface* surface)
 {
     surface_ = surface;
     if (surface) {
+        collisionCache_.EngineChanged();  // wrapped rectangles follow the surface's size
         surfaceBounds_ = TRect{0, 0, surface->Width(), surface->Height()};
         Width = surfaceBounds_.Right - surfaceBounds_.Left;
         Height = surfaceBounds_.Bottom - surfaceBounds_.Top;

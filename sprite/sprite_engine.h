@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/rect.h"
+#include "sprite/collision_cache.h"
 #include "sprite/sprite.h"
 
 class TDirectDrawSurface;
@@ -44,9 +45,18 @@ public:
     TDirectDrawSurface* Surface() const { return surface_; }
     // (0, 0, width, height) of the surface last attached.
     const TRect& SurfaceBounds() const { return surfaceBounds_; }
+    // The rectangle that Draw has just taken of `sprite`, when it is still exact; image
+    // sprites draw at it instead of working it out again.
+    const TRect* DrawingBounds(const TSprite& sprite) const
+    {
+        return drawing_ == &sprite && drawingChanges_ == sprite_field::Changes ? &drawingBounds_ : nullptr;
+    }
+    // The copy of the tree that collision walks scan.
+    TCollisionCache& CollisionCache() { return collisionCache_; }
 
 private:
     friend class TSprite;
+    friend class TCollisionCache;
 
     int32_t spriteCount_ = 0;
     int32_t hitCount_ = 0;
@@ -58,4 +68,10 @@ private:
     TDirectDrawSurface* surface_ = nullptr;
     TRect surfaceBounds_;
     bool collisionWalkRunning_ = false;  // guards against a re-entrant CheckCollisions
+    TCollisionCache collisionCache_;
+    // The sprite whose DrawSelf the Draw walk is calling, with the rectangle the walk just
+    // took and the field changes then; its DrawSelf may use the rectangle while nothing changed.
+    const TSprite* drawing_ = nullptr;
+    TRect drawingBounds_;
+    uint64_t drawingChanges_ = 0;
 };

@@ -54,6 +54,9 @@ void TSprite::Draw()
         TRect bounds;
         GetBounds(bounds);
         if (RectsOverlap(bounds, engine_->surfaceBounds_)) {
+            engine_->drawing_ = this;
+            engine_->drawingBounds_ = bounds;
+            engine_->drawingChanges_ = sprite_field::Changes;
             DrawSelf();
             ++engine_->drawnCount_;
         }

@@ -127,6 +127,8 @@ SDL_Surface* MakeSdlSurface(int width, int height, TPixelFormat& format)
 TDirectDrawSurface::TDirectDrawSurface(int width, int height, const TPixelFormat& format) : format_(format)
 {
     surface_ = MakeSdlSurface(width, height, format_);
+    width_ = surface_->w;
+    height_ = surface_->h;
 }
 
 TDirectDrawSurface::~TDirectDrawSurface()
@@ -136,8 +138,6 @@ TDirectDrawSurface::~TDirectDrawSurface()
     FreePixels(surface_);
 }
 
-int TDirectDrawSurface::Width() const { return surface_->w; }
-int TDirectDrawSurface::Height() const { return surface_->h; }
 int TDirectDrawSurface::BitCount() const { return format_.BitCount; }
 const TPixelFormat& TDirectDrawSurface::Format() const { return format_; }
 
@@ -153,6 +153,8 @@ void TDirectDrawSurface::SetSize(int width, int height)
         RaiseSdlError("Run-length copies cannot be set");
     FreePixels(surface_);
     surface_ = fresh.release();
+    width_ = surface_->w;
+    height_ = surface_->h;
     format_ = format;
 }
 
@@ -161,6 +163,8 @@ void TDirectDrawSurface::Swap(TDirectDrawSurface& other)
     if (lockCount_ > 0 || other.lockCount_ > 0)
         throw EDirectDrawSurfaceError("A locked surface cannot be exchanged");
     std::swap(surface_, other.surface_);
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
     std::swap(format_, other.format_);
     std::swap(lost_, other.lost_);
     std::swap(colorKey_, other.colorKey_);

@@ -37,8 +37,9 @@ public:
     TDirectDrawSurface(const TDirectDrawSurface&) = delete;
     TDirectDrawSurface& operator=(const TDirectDrawSurface&) = delete;
 
-    int Width() const;
-    int Height() const;
+    // Kept beside the SDL surface: every copy onto a surface asks for them.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     int BitCount() const;
     TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
     const TPixelFormat& Format() const;
@@ -94,6 +95,8 @@ private:
     void Unpack();
 
     SDL_Surface* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
     TPixelFormat format_;
     bool lost_ = false;
     int lockCount_ = 0;
