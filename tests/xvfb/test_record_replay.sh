@@ -62,12 +62,14 @@ focus_game
 xdotool keydown Down
 sleep 0.5
 xdotool keyup Down
-kill "$other" 2>/dev/null
-wait "$other" 2>/dev/null
-other=""
 
 kill -0 "$pid" 2>/dev/null || fail "the game ended while playing"
 quit_with_escape
+# The other window is closed only after the game: closed before it, the game at times
+# ended with status 1 on an X error (BadWindow in X_SendEvent) under Xvfb.
+kill "$other" 2>/dev/null
+wait "$other" 2>/dev/null
+other=""
 [[ $exit_status == 0 ]] || fail "exit status $exit_status"
 
 frames=$(grep -c '"frame"' "$work/window.jsonl")
