@@ -10,6 +10,8 @@ struct TOptionRow {
     const char* Alias;  // or null
     const char* Help;
     std::function<void(TGameOptions&)> Apply;
+    // Options followed by a file name: where the name goes (null for the others).
+    std::string TGameOptions::*File = nullptr;
 };
 
 const std::vector<TOptionRow>& OptionRows()
@@ -19,13 +21,27 @@ const std::vector<TOptionRow>& OptionRows()
          "show one frame per refresh of the display and wait for it; on a display\n"
          "refreshing under 100 times a second the game then runs slower than designed",
          [](TGameOptions& o) { o.PaceToDisplay = true; }},
-        {"--frame-report", nullptr,
-         "at the end, print how many game frames ran and how many a second",
+        {"--frame-report", nullptr, "at the end, print how many game frames ran and how many a second",
          [](TGameOptions& o) { o.FrameReport = true; }},
+        {"--record FILE", nullptr,
+         "write the input as it reaches the game into FILE, as an input script that\n"
+         "skirmish-sim --input plays again exactly",
+         nullptr, &TGameOptions::RecordFile},
+        {"--trace FILE", nullptr,
+         "write into FILE one JSON line per frame, as skirmish-sim --trace does\n"
+         "('-': standard output)",
+         nullptr, &TGameOptions::TraceFile},
         {"--help", "-h", "print this help and exit", [](TGameOptions& o) { o.Help = true; }},
         {"--version", nullptr, "print the version and exit", [](TGameOptions& o) { o.Version = true; }},
     };
     return rows;
+}
+
+// The option itself, without the " FILE" of its help line.
+std::string OptionName(const TOptionRow& row)
+{
+    const std::string name = row.Name;
+    return name.substr(0, name.find(' '));
 }
 
 }  // namespace
@@ -33,15 +49,29 @@ const std::vector<TOptionRow>& OptionRows()
 TGameOptions ParseGameOptions(const std::vector<std::string>& args)
 {
     TGameOptions options;
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         const TOptionRow* found = nullptr;
         for (const TOptionRow& row : OptionRows())
-            if (arg == row.Name || (row.Alias && arg == row.Alias))
+            if (arg == OptionName(row) || (row.Alias && arg == row.Alias))
                 found = &row;
         if (!found)
             throw EGameUsageError("unknown option '" + arg + "' (see --help)");
-        found->Apply(options);
+        if (!found->File) {
+            found->Apply(options);
+            continue;
+        }
+        std::string& file = options.*(found->File);
+        if (i + 1 >= args.size() || args[i + 1].empty())
+            throw EGameUsageError(arg + " needs a file name");
+        if (!file.empty())
+            throw EGameUsageError(arg + " is given twice");
+        file = args[++i];
     }
+    if (options.RecordFile == "-")
+        throw EGameUsageError("the recording goes to a file, not to standard output");
+    if (!options.RecordFile.empty() && options.RecordFile == options.TraceFile)
+        throw EGameUsageError("the recording and the trace need two different files");
     return options;
 }
 

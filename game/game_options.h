@@ -11,6 +11,8 @@ struct TGameOptions {
     bool FrameReport = false;    // --frame-report: the frames run and their rate, at the end
     bool Help = false;           // --help, -h
     bool Version = false;        // --version
+    std::string RecordFile;      // --record FILE: the input as it reached the game, as a skirmish-sim script
+    std::string TraceFile;  // --trace FILE: one JSON line per frame, as skirmish-sim writes them ("-": standard output)
 };
 
 // A command line that cannot be read; the message says what is wrong.

@@ -1,7 +1,9 @@
 // The game's entry point: the command line, the SDL backend, the application and the
-// main window.
+// main window; with --record or --trace, the recorder watches the game.
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,10 +17,25 @@
 #include "platform/core/application.h"
 #include "platform/images/dx_image_list.h"
 #include "platform/sdl/sdl_backend.h"
+#include "replay/game_recorder.h"
 
 #ifndef SKIRMISH_VERSION
 #define SKIRMISH_VERSION "unknown"
 #endif
+
+namespace {
+
+// Opens `path` for writing; false with a message when it cannot be.
+bool OpenOutput(std::ofstream& file, const std::string& path, const char* what)
+{
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (file)
+        return true;
+    std::fprintf(stderr, "skirmish: cannot write the %s '%s'\n", what, path.c_str());
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,10 +54,41 @@ int main(int argc, char** argv)
         std::printf("skirmish %s\n", SKIRMISH_VERSION);
         return 0;
     }
+
+    // Files are opened before the game starts, so that a wrong name ends nothing.
+    std::ofstream recordFile;
+    std::ofstream traceFile;
+    TGameRecorder::TOutput script;
+    TGameRecorder::TOutput trace;
+    if (!options.RecordFile.empty()) {
+        if (!OpenOutput(recordFile, options.RecordFile, "recording"))
+            return 2;
+        script = {&recordFile, options.RecordFile};
+    }
+    if (options.TraceFile == "-") {
+        trace = {&std::cout, "standard output"};
+    } else if (!options.TraceFile.empty()) {
+        if (!OpenOutput(traceFile, options.TraceFile, "trace"))
+            return 2;
+        trace = {&traceFile, options.TraceFile};
+    }
+    std::optional<TGameRecorder> recorder;
+    if (script.Stream || trace.Stream) {
+        recorder.emplace(script, trace,
+                         [](const std::string& message) { std::fprintf(stderr, "skirmish: %s\n", message.c_str()); });
+        if (!recorder->Start()) {
+            std::fprintf(stderr, "skirmish: cannot write the recording '%s'\n", options.RecordFile.c_str());
+            return 2;
+        }
+    }
+
     try {
         TSdlBackendSettings settings;
         settings.PaceToDisplay = options.PaceToDisplay;
-        auto application = std::make_unique<TApplication>(std::make_unique<TSdlBackend>(settings));
+        std::unique_ptr<TBackend> backend = std::make_unique<TSdlBackend>(settings);
+        if (recorder)
+            backend = recorder->Observe(std::move(backend));
+        auto application = std::make_unique<TApplication>(std::move(backend));
         application->Title = "skirmish";
         RegisterGameClasses();
         application->Initialize();
@@ -51,7 +99,11 @@ int main(int argc, char** argv)
         std::optional<TFrameReport> report;
         if (options.FrameReport)
             report.emplace(*Form1);
+        if (recorder)
+            recorder->Attach(*Form1);
         application->Run();
+        if (recorder)
+            recorder->Finish();
         if (report)
             std::printf("%s\n", report->Text().c_str());
     } catch (const std::exception& error) {

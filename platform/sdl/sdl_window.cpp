@@ -238,6 +238,11 @@ bool TSdlWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
             const int64_t remaining = static_cast<int64_t>(timeoutMs) - static_cast<int64_t>(SDL_GetTicks() - start);
             got = remaining <= 0 ? SDL_PollEvent(&sdlEvent)
                                  : SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(remaining));
+            // SDL ends each round of polling at a marker it queues behind what it has
+            // read from the system, and answers "nothing" there; an event queued after
+            // it, such as our quit message, is waiting all the same.
+            if (!got)
+                got = SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
         }
         if (!got)
             return false;

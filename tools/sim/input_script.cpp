@@ -68,7 +68,23 @@ uint16_t KeyCodeFromName(std::string_view name)
         return static_cast<uint16_t>(VK::F1 + number - 1);
     if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9')
         return static_cast<uint16_t>(VK::Numpad0 + (name[2] - '0'));
+    // Keys without a name: 0x and two hexadecimal digits.
+    unsigned code = 0;
+    if (name.size() == 4 && name.substr(0, 2) == "0x") {
+        auto [end, error] = std::from_chars(name.data() + 2, name.data() + 4, code, 16);
+        if (error == std::errc() && end == name.data() + 4 && code >= 1)
+            return static_cast<uint16_t>(code);
+    }
     return 0;
+}
+
+std::string KeyInScript(uint16_t code)
+{
+    const std::string_view name = KeyNameFromCode(code);
+    if (!name.empty())
+        return std::string(name);
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string{'0', 'x', digits[(code >> 4) & 0xF], digits[code & 0xF]};
 }
 
 std::string_view KeyNameFromCode(uint16_t code)
@@ -123,12 +139,36 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
                 Fail(lineNumber, std::string("expected: TURN ") + usage);
         };
 
-        if (verb == "down" || verb == "up") {
-            expectArgs(1, verb == "down" ? "down KEY" : "up KEY");
-            event.Kind = verb == "down" ? TScriptEvent::TKind::KeyDown : TScriptEvent::TKind::KeyUp;
+        auto readKey = [&] {
             event.Key = KeyCodeFromName(words[2]);
             if (event.Key == 0)
                 Fail(lineNumber, "unknown key '" + QuotedForMessage(words[2]) + "'");
+        };
+        if (verb == "down" || verb == "up") {
+            expectArgs(1, verb == "down" ? "down KEY" : "up KEY");
+            event.Kind = verb == "down" ? TScriptEvent::TKind::KeyDown : TScriptEvent::TKind::KeyUp;
+            readKey();
+        } else if (verb == "hold" || verb == "release") {
+            expectArgs(1, verb == "hold" ? "hold KEY" : "release KEY");
+            event.Kind = verb == "hold" ? TScriptEvent::TKind::Hold : TScriptEvent::TKind::Release;
+            readKey();
+        } else if (verb == "press") {
+            if (words.size() < 3 || words.size() > 6)
+                Fail(lineNumber, "expected: TURN press KEY [Shift] [Alt] [Ctrl]");
+            event.Kind = TScriptEvent::TKind::Press;
+            readKey();
+            for (size_t i = 3; i < words.size(); ++i) {
+                const int bit = words[i] == "Shift"  ? TScriptEvent::ModShift
+                                : words[i] == "Alt"  ? TScriptEvent::ModAlt
+                                : words[i] == "Ctrl" ? TScriptEvent::ModCtrl
+                                                     : 0;
+                if (bit == 0 || (event.Value & bit))
+                    Fail(lineNumber, "a modifier is Shift, Alt or Ctrl, each at most once");
+                event.Value |= bit;
+            }
+        } else if (verb == "close") {
+            expectArgs(0, "close");
+            event.Kind = TScriptEvent::TKind::Close;
         } else if (verb == "axis") {
             expectArgs(2, "axis N VALUE");
             event.Kind = TScriptEvent::TKind::Axis;
@@ -159,9 +199,9 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
                 event.Kind = TScriptEvent::TKind::FocusGained;
             else
                 Fail(lineNumber, "focus is lost or gained");
-        } else if (verb == "resize") {
-            expectArgs(2, "resize W H");
-            event.Kind = TScriptEvent::TKind::Resize;
+        } else if (verb == "resize" || verb == "size") {
+            expectArgs(2, verb == "resize" ? "resize W H" : "size W H");
+            event.Kind = verb == "resize" ? TScriptEvent::TKind::Resize : TScriptEvent::TKind::Size;
             if (!ParseInt(words[2], event.Value) || event.Value < 0 || event.Value > 16384 ||
                 !ParseInt(words[3], event.Height) || event.Height < 0 || event.Height > 16384)
                 Fail(lineNumber, "the size must be two whole numbers in 0..16384");

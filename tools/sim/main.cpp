@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "replay/trace_writer.h"
 #include "tools/sim/input_file.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/random_input.h"
 #include "tools/sim/screenshot.h"
 #include "tools/sim/sim_game.h"
 #include "tools/sim/sim_options.h"
-#include "tools/sim/trace_writer.h"
 
 #ifndef SKIRMISH_VERSION
 #define SKIRMISH_VERSION "unknown"

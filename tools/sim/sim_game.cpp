@@ -4,11 +4,11 @@
 #include "game/form1.h"
 #include "game/form1_description.h"
 #include "game/game_classes.h"
-#include "game/player_sprite.h"
 #include "platform/core/application.h"
 #include "platform/core/timer.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/headless/headless_backend.h"
+#include "replay/game_recorder.h"
 
 TSimGame::TSimGame(const TSimGameSettings& settings)
 {
@@ -64,14 +64,7 @@ bool TSimGame::Ended() const { return application_->Terminated(); }
 
 bool TSimGame::FramesCanRun() const { return application_->IdleHandler() != nullptr; }
 
-const char* TSimGame::Ending() const
-{
-    if (EnemiesLeft <= 0)
-        return "won";
-    if (!PlayerShip || PlayerShip->Killed())
-        return "lost";
-    return "escape";
-}
+const char* TSimGame::Ending() const { return GameEnding(); }
 
 void TSimGame::Apply(const TScriptEvent& event)
 {
@@ -101,7 +94,28 @@ void TSimGame::Apply(const TScriptEvent& event)
     case TScriptEvent::TKind::Hat: input.SetJoystickHat(event.Value); break;
     case TScriptEvent::TKind::FocusLost: windows.PushFocus(Window(), false); break;
     case TScriptEvent::TKind::FocusGained: windows.PushFocus(Window(), true); break;
-    case TScriptEvent::TKind::Resize: windows.PushResize(Window(), event.Value, event.Height); break;
+    case TScriptEvent::TKind::Resize:
+    case TScriptEvent::TKind::Size: windows.PushResize(Window(), event.Value, event.Height); break;
+    case TScriptEvent::TKind::Hold:
+    case TScriptEvent::TKind::Release: {
+        const bool down = event.Kind == TScriptEvent::TKind::Hold;
+        input.SetKeyDown(event.Key, down);
+        held_[event.Key & 0xFF] = down;
+        break;
+    }
+    case TScriptEvent::TKind::Press: {
+        const TShiftState shift{(event.Value & TScriptEvent::ModShift) != 0, (event.Value & TScriptEvent::ModAlt) != 0,
+                                (event.Value & TScriptEvent::ModCtrl) != 0};
+        windows.PushKeyDown(event.Key, shift);
+        break;
+    }
+    case TScriptEvent::TKind::Close: {
+        TPlatformEvent close;
+        close.Kind = TPlatformEvent::TKind::CloseRequest;
+        close.Window = &Window();
+        windows.Push(close);
+        break;
+    }
     }
 }
 
@@ -111,8 +125,13 @@ bool TSimGame::Turn(const std::vector<TScriptEvent>& events)
         return false;
     ++turns_;
     backend_->HeadlessWindows().Advance(10);
-    for (const TScriptEvent& event : events)
+    for (const TScriptEvent& event : events) {
+        // A size change is delivered in order: the events before it in the turn are
+        // dispatched while the window still has its former size.
+        if (event.Kind == TScriptEvent::TKind::Size)
+            application_->ProcessMessages();
         Apply(event);
+    }
     // A close among the events ends the game before any further frame.
     application_->ProcessMessages();
     if (Ended())

@@ -8,7 +8,7 @@
 #include "fault_support.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input/dxinput.h"
-#include "tools/sim/trace_writer.h"
+#include "replay/trace_writer.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // skirmish's command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,74 @@ TEST(GameOptions, AnythingElseIsRefusedByName)
 TEST(GameOptions, HelpNamesEveryOption)
 {
     const std::string usage = GameUsage();
-    for (const char* option : {"--pace-to-display", "--frame-report", "--help", "-h", "--version"})
+    for (const char* option :
+         {"--pace-to-display", "--frame-report", "--record FILE", "--trace FILE", "--help", "-h", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
+
+TEST(GameOptions, NothingIsWrittenUnlessAsked)
+{
+    const TGameOptions none = ParseGameOptions({});
+    EXPECT_TRUE(none.RecordFile.empty());
+    EXPECT_TRUE(none.TraceFile.empty());
+
+    const TGameOptions both = ParseGameOptions({"--trace", "-", "--record", "game.txt"});
+    EXPECT_EQ(both.RecordFile, "game.txt");
+    EXPECT_EQ(both.TraceFile, "-");
+}
+
+TEST(GameOptions, RefusesBadCommandLines)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Fragment;
+    } cases[] = {
+        {{"--record"}, "--record needs a file name"},
+        {{"--trace", ""}, "--trace needs a file name"},
+        {{"--record", "a", "--record", "b"}, "--record is given twice"},
+        {{"--record", "-"}, "standard output"},
+        {{"--record", "same", "--trace", "same"}, "two different files"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseGameOptions(c.Args);
+            ADD_FAILURE() << "accepted: " << c.Args[0];
+        } catch (const EGameUsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Fragment), std::string::npos) << error.what();
+        }
+    }
+}
+
+#ifdef SKIRMISH_GAME
+// Files that cannot be written end the program before the game starts, with status 2
+// and a message naming the file (no window is needed to see it).
+TEST(GameOptions, AFileThatCannotBeWrittenStopsBeforeTheGame)
+{
+    const struct {
+        const char* Args;
+        const char* Message;
+    } cases[] = {
+        {"--record /nonexistent-folder/game.txt",
+         "skirmish: cannot write the recording '/nonexistent-folder/game.txt'"},
+        {"--trace /nonexistent-folder/trace.jsonl",
+         "skirmish: cannot write the trace '/nonexistent-folder/trace.jsonl'"},
+        {"--record /dev/full", "skirmish: cannot write the recording '/dev/full'"},
+        {"--replay game.txt", "skirmish: unknown option '--replay' (see --help)"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = std::string(SKIRMISH_GAME) + " " + c.Args + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.Args;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.Args;
+        EXPECT_EQ(output.substr(0, output.find('\n')), c.Message) << c.Args;
+    }
+}
+#endif
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "tools/sim/trace_writer.h"
+#include "replay/trace_writer.h"
 
 namespace game_play {
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "replay/trace_writer.h"
 #include "tools/sim/random_input.h"
-#include "tools/sim/trace_writer.h"
 
 namespace game_play {
 namespace {

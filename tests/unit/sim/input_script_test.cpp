@@ -38,6 +38,41 @@ TEST(InputScript, ReadsEveryKindOfEvent)
     EXPECT_EQ(events[9].Turn, 10);
 }
 
+TEST(InputScript, ReadsTheEventsOfRecordings)
+{
+    const auto events = ParseInputScript("1 hold Shift\n"
+                                         "1 release 0x09\n"
+                                         "2 press Return Alt\n"
+                                         "2 press Escape Ctrl Shift Alt\n"
+                                         "2 press A\n"
+                                         "3 size 520 400\n"
+                                         "4 close\n");
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].Kind, TScriptEvent::TKind::Hold);
+    EXPECT_EQ(events[0].Key, 0x10);
+    EXPECT_EQ(events[1].Kind, TScriptEvent::TKind::Release);
+    EXPECT_EQ(events[1].Key, 0x09);
+    EXPECT_EQ(events[2].Kind, TScriptEvent::TKind::Press);
+    EXPECT_EQ(events[2].Value, TScriptEvent::ModAlt);
+    EXPECT_EQ(events[3].Value, TScriptEvent::ModShift | TScriptEvent::ModAlt | TScriptEvent::ModCtrl);
+    EXPECT_EQ(events[4].Value, 0);
+    EXPECT_EQ(events[5].Kind, TScriptEvent::TKind::Size);
+    EXPECT_EQ(events[5].Value, 520);
+    EXPECT_EQ(events[5].Height, 400);
+    EXPECT_EQ(events[6].Kind, TScriptEvent::TKind::Close);
+}
+
+TEST(InputScript, KeysWithoutANameAreWrittenInHexadecimal)
+{
+    EXPECT_EQ(KeyInScript(0x25), "Left");
+    EXPECT_EQ(KeyInScript(0x09), "0x09");
+    EXPECT_EQ(KeyInScript(0xDE), "0xDE");
+    for (int code = 1; code < 256; ++code)
+        EXPECT_EQ(KeyCodeFromName(KeyInScript(static_cast<uint16_t>(code))), code) << code;
+    for (const char* bad : {"0x00", "0x1", "0x100", "0xG1", "0X1B", "0x+1"})
+        EXPECT_EQ(KeyCodeFromName(bad), 0) << bad;
+}
+
 TEST(InputScript, KeyNamesRoundTrip)
 {
     for (const char* name : {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Alt", "Shift", "Ctrl", "F1",
@@ -71,6 +106,15 @@ TEST(InputScript, BadLinesNameTheirLine)
         {"1 resize -1 10", "size"},
         {"1 down A B", "down KEY"},
         {"99999999999999999999 down A", "turn"},
+        {"1 hold", "hold KEY"},
+        {"1 release A B", "release KEY"},
+        {"1 press", "press KEY"},
+        {"1 press A Alt Alt", "each at most once"},
+        {"1 press A Meta", "Shift, Alt or Ctrl"},
+        {"1 press A Shift Alt Ctrl Shift", "press KEY"},
+        {"1 close now", "close"},
+        {"1 size 10", "size W H"},
+        {"1 down 0x00", "unknown key"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,5 +1,5 @@
 // Writing one trace line per frame.
-#include "tools/sim/trace_writer.h"
+#include "replay/trace_writer.h"
 
 #include <typeinfo>
 
@@ -10,7 +10,7 @@
 #include "platform/input/dxinput.h"
 #include "sprite/dx_sprite_engine.h"
 #include "sprite/sprite_engine.h"
-#include "tools/sim/json_number.h"
+#include "replay/json_number.h"
 
 namespace {
 
