@@ -6,6 +6,7 @@
 #include "platform/errors/exceptions.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_web.h"
 
 namespace {
 
@@ -50,11 +51,20 @@ std::unique_ptr<TDisplaySystem> MakeDisplaySystem(TWindowSystem& windows, const 
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In a browser page: the page's own waits, activation and gamepads (sdl_web.h).
+TSdlBackend::TSdlBackend(const TSdlBackendSettings& settings)
+    : windows_(std::make_unique<TWebWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
+      input_(std::make_unique<TWebInputSystem>())
+{
+}
+#else
 TSdlBackend::TSdlBackend(const TSdlBackendSettings& settings)
     : windows_(std::make_unique<TSdlWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
       input_(CreateSdlInputSystem(*windows_))
 {
 }
+#endif
 
 // The display and input systems go before the window system they were made with.
 TSdlBackend::~TSdlBackend()

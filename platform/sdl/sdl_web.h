@@ -1,0 +1,55 @@
+// The SDL backend in a browser page (Emscripten): only what SDL's own browser support
+// leaves to the program. Compiled for Emscripten alone.
+//
+// Waiting: the message loop stays the blocking loop of the desktop; the program is built
+// with Asyncify, so a wait gives the page back to the browser until its deadline or the
+// next event. SDL's own waits sleep in 1 ms steps, which the browser stretches to 4 ms
+// or more; this one wakes at the very millisecond the frame timer asked for, so the game
+// keeps its 100 frames a second and takes no processor time between frames.
+//
+// Activation: a page that goes out of sight (another tab, a minimized browser) counts as
+// a window in the background, as the window losing the focus already does.
+//
+// Gamepads: a browser makes a gamepad known only after a button has been pressed on it,
+// long after the game has opened its devices; joystick 0 is therefore always there and
+// reads the first gamepad whenever one is connected (centred, no button, until then).
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+union SDL_Event;
+
+class TWebWindowSystem : public TSdlWindowSystem {
+public:
+    TWebWindowSystem();
+    ~TWebWindowSystem() override;
+    TWebWindowSystem(const TWebWindowSystem&) = delete;
+    TWebWindowSystem& operator=(const TWebWindowSystem&) = delete;
+
+    // Whole milliseconds of the page's clock since this object was made.
+    uint32_t Milliseconds() override;
+    bool WaitEvent(TPlatformEvent& event, int timeoutMs) override;
+
+private:
+    uint64_t Ticks() const;
+    // The waiting event, with the page's visibility turned into activation; false when
+    // none is waiting.
+    bool NextEvent(TPlatformEvent& event);
+    static int WakeOnEvent(void* userdata, SDL_Event* event);
+
+    double origin_ = 0;  // the page clock (milliseconds) at tick 0
+};
+
+class TWebInputSystem : public TSdlInputSystem {
+public:
+    int JoystickCount() override;
+    std::unique_ptr<TJoystickDevice> OpenJoystick(int index) override;
+};
+
+#endif
