@@ -25,7 +25,7 @@ set_target_properties(skirmish-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 # The page: the desktop's blocking message loop, whose waits give the page back to the
 # browser through Asyncify (platform/sdl/sdl_web.cpp).
 target_link_options(skirmish PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['skirmish_web_sleep']" -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+  "-sASYNCIFY_IMPORTS=['skirmish_web_sleep']" -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_RUNTIME_METHODS=['ccall']")
 set(site ${CMAKE_BINARY_DIR}/site)
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}

@@ -73,6 +73,7 @@ function look(image) {
     const scene = {enemyPixels: 0, enemyTop: Infinity, enemyBottom: -1, shipPixels: 0, shipX: 0, shipTop: Infinity,
         shotPixels: 0, otherPixels: 0};
     const {width, height, pixels} = image;
+    const band = Math.floor(height * 3 / 4);  // the ship's rows
     for (let y = 0; y < height; ++y) {
         for (let x = 0; x < width; ++x) {
             const i = (y * width + x) * 4, r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
@@ -82,12 +83,12 @@ function look(image) {
                 ++scene.enemyPixels;
                 scene.enemyTop = Math.min(scene.enemyTop, y);
                 scene.enemyBottom = Math.max(scene.enemyBottom, y);
-            } else if (y >= height - 70 && Math.abs(r - g) < 24 && Math.abs(g - b) < 40) {
+            } else if (y >= band && Math.abs(r - g) < 24 && Math.abs(g - b) < 40) {
                 ++scene.shipPixels;
                 scene.shipX += x;
                 scene.shipTop = Math.min(scene.shipTop, y);
             } else if (b > 150 && b > r + 40) {
-                if (y < height - 70)
+                if (y < band)
                     ++scene.shotPixels;
             } else {
                 ++scene.otherPixels;
@@ -133,7 +134,12 @@ async function main() {
         throw error;
     });
     const canvas = await page.$("#canvas");
-    const snapshot = async () => look(decodePng(Buffer.from(await canvas.screenshot({type: "png"}))));
+    // The canvas, or in full screen the whole screen (which the canvas then fills).
+    const snapshot = async () => {
+        const fullScreen = await page.evaluate(() => !!document.fullscreenElement);
+        const png = await (fullScreen ? page : canvas).screenshot({type: "png"});
+        return look(decodePng(Buffer.from(png)));
+    };
     // Polls the canvas until `wanted` holds (or gives up after `tries` looks).
     const until = async (wanted, tries = 150) => {
         let scene;
@@ -201,8 +207,13 @@ async function main() {
                 await page.keyboard.up("Alt");
                 await page.waitForFunction(() => document.fullscreenElement === document.getElementById("canvas"),
                     {timeout: 20000});
-                const shown = await until(s => s.enemyPixels > 0 && s.shipPixels > 0);
-                assert.ok(shown.enemyPixels > 0);
+                // The 640 x 480 picture fills the screen's height with its 4:3 shape.
+                const screen = await page.evaluate(() => [screen.width, screen.height,
+                    document.getElementById("canvas").width, document.getElementById("canvas").height]);
+                assert.deepStrictEqual(screen.slice(2), screen.slice(0, 2), "the canvas covers the screen");
+                const before = await frames();
+                await until(s => s.enemyPixels > 0 && s.shipPixels > 0);
+                await page.waitForFunction(n => window.presentedFrames > n + 10, {timeout: 20000}, before);
                 await page.keyboard.down("Alt");
                 await page.keyboard.press("Enter");
                 await page.keyboard.up("Alt");
