@@ -8,11 +8,12 @@
 
 #include <algorithm>
 
-// Gives the page back to the browser until the page clock reaches `deadline`
-// (milliseconds of performance.now(); negative: no deadline) or until an event wakes it.
-// A timer brings it to within a millisecond of the deadline; the rest is waited in
-// message-channel turns, which, unlike timers chained from timers, the browser does not
-// stretch to 4 ms. Resuming from a message turn also keeps the next timer unstretched.
+// Gives the page back to the browser, for one turn of its event loop at least, until the
+// page clock reaches `deadline` (milliseconds of performance.now(); negative: no
+// deadline) or until an event wakes it. A timer brings it to within a millisecond of the
+// deadline (timers count whole milliseconds), the rest is waited out on the spot. Timers
+// are started from message-channel turns: the browser stretches timers started from
+// timers to 4 ms at least.
 // clang-format off
 EM_JS(void, skirmish_web_sleep, (double deadline), {
     Asyncify.handleSleep(function(wakeUp) {
@@ -26,14 +27,15 @@ EM_JS(void, skirmish_web_sleep, (double deadline), {
                     return;
                 clearTimeout(waiter.timer);
                 var left = waiter.deadline < 0 ? Infinity : waiter.deadline - performance.now();
-                if (waiter.woken || left <= 0) {
+                if (left >= 1 && left !== Infinity && !waiter.woken) {
+                    waiter.timer = setTimeout(waiter.poke, Math.floor(left));
+                } else if (left < 1 || waiter.woken) {
+                    // Less than a millisecond to go: waited out here.
+                    while (!waiter.woken && performance.now() < waiter.deadline) {
+                    }
                     var resume = waiter.resume;
                     waiter.resume = null;
                     resume();
-                } else if (left >= 1 && left !== Infinity) {
-                    waiter.timer = setTimeout(waiter.poke, Math.floor(left));
-                } else if (left < 1) {
-                    waiter.poke();
                 }
             };
             channel.port1.onmessage = waiter.check;
@@ -41,7 +43,7 @@ EM_JS(void, skirmish_web_sleep, (double deadline), {
         waiter.resume = wakeUp;
         waiter.deadline = deadline;
         waiter.woken = false;
-        waiter.check();
+        waiter.poke();
     });
 });
 
@@ -102,6 +104,12 @@ bool TWebWindowSystem::NextEvent(TPlatformEvent& event)
 bool TWebWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
 {
     const uint64_t start = Ticks();
+    // Frames late one after another never wait; the browser still gets a turn now and
+    // then to deliver keys and show the canvas.
+    if (timeoutMs == 0 && start - lastYield_ >= kLongestBusyMs) {
+        skirmish_web_sleep(0);
+        lastYield_ = Ticks();
+    }
     for (;;) {
         if (NextEvent(event))
             return true;
@@ -116,6 +124,7 @@ bool TWebWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
             deadline = origin_ + static_cast<double>(end);
         }
         skirmish_web_sleep(deadline);
+        lastYield_ = Ticks();
     }
 }
 

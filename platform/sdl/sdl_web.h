@@ -43,7 +43,10 @@ private:
     bool NextEvent(TPlatformEvent& event);
     static int WakeOnEvent(void* userdata, SDL_Event* event);
 
-    double origin_ = 0;  // the page clock (milliseconds) at tick 0
+    static constexpr uint64_t kLongestBusyMs = 25;
+
+    double origin_ = 0;       // the page clock (milliseconds) at tick 0
+    uint64_t lastYield_ = 0;  // the tick of the last return from the browser
 };
 
 class TWebInputSystem : public TSdlInputSystem {

@@ -13,7 +13,8 @@ const site = process.argv[2];
 const seconds = Number(process.argv[3] || 20);
 const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
-// utime + stime of `root` and every process below it, in seconds.
+// utime + stime of `root` and every process below it, in seconds, in all and by kind
+// of Chromium process (browser, renderer, gpu-process, utility...).
 function cpuSeconds(root) {
     const children = new Map();
     const times = new Map();
@@ -33,14 +34,24 @@ function cpuSeconds(root) {
             children.set(parent, []);
         children.get(parent).push(Number(entry));
     }
+    const byKind = {};
     let total = 0;
     const stack = [root];
     while (stack.length) {
         const pid = stack.pop();
+        let kind = "browser";
+        try {
+            const type = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "latin1"));
+            if (type)
+                kind = type[1];
+        } catch {
+            kind = "gone";
+        }
+        byKind[kind] = (byKind[kind] || 0) + (times.get(pid) || 0);
         total += times.get(pid) || 0;
         stack.push(...(children.get(pid) || []));
     }
-    return total;
+    return {total, byKind};
 }
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -52,10 +63,13 @@ async function measure(game, what, seconds, during) {
     const start = process.hrtime.bigint();
     await during(seconds);
     const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
-    const cpu = cpuSeconds(pid) - cpuBefore;
+    const cpuAfter = cpuSeconds(pid);
+    const cpu = cpuAfter.total - cpuBefore.total;
     const frames = await game.page.evaluate(() => window.presentedFrames) - framesBefore;
+    const kinds = Object.keys(cpuAfter.byKind).map(kind =>
+        `${kind} ${(100 * (cpuAfter.byKind[kind] - (cpuBefore.byKind[kind] || 0)) / elapsed).toFixed(1)}`).join(", ");
     console.log(`${what}: ${(frames / elapsed).toFixed(1)} frames/s, CPU ${(100 * cpu / elapsed).toFixed(1)} % of a core ` +
-        `(${elapsed.toFixed(1)} s)`);
+        `(${kinds}) over ${elapsed.toFixed(1)} s`);
 }
 
 async function main() {
