@@ -52,19 +52,17 @@ std::unique_ptr<TDisplaySystem> MakeDisplaySystem(TWindowSystem& windows, const 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// In a browser page: the page's own waits, activation and gamepads (sdl_web.h).
-TSdlBackend::TSdlBackend(const TSdlBackendSettings& settings)
-    : windows_(std::make_unique<TWebWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
-      input_(std::make_unique<TWebInputSystem>())
-{
-}
+// In a browser page, the page's own waits and activation (sdl_web.h).
+using TBackendWindowSystem = TWebWindowSystem;
 #else
+using TBackendWindowSystem = TSdlWindowSystem;
+#endif
+
 TSdlBackend::TSdlBackend(const TSdlBackendSettings& settings)
-    : windows_(std::make_unique<TSdlWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
+    : windows_(std::make_unique<TBackendWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
       input_(CreateSdlInputSystem(*windows_))
 {
 }
-#endif
 
 // The display and input systems go before the window system they were made with.
 TSdlBackend::~TSdlBackend()

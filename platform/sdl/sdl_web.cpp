@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
+#include <cerrno>
 
 // Gives the page back to the browser, for one turn of its event loop at least, until the
 // page clock reaches `deadline` (milliseconds of performance.now(); negative: no
@@ -60,6 +60,15 @@ EM_JS(int, skirmish_web_page_has_focus, (), {
     return typeof document !== "undefined" && document.hasFocus() ? 1 : 0;
 });
 // clang-format on
+
+// The desktop's error report guards the helper process of its message box with prctl; a
+// page has no processes (SDL shows the message with the browser's alert), and the C
+// library of Emscripten declares prctl without defining it.
+extern "C" int prctl(int, ...)
+{
+    errno = ENOSYS;
+    return -1;
+}
 
 TWebWindowSystem::TWebWindowSystem() : origin_(emscripten_get_now())
 {
@@ -126,40 +135,6 @@ bool TWebWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
         skirmish_web_sleep(deadline);
         lastYield_ = Ticks();
     }
-}
-
-namespace {
-
-// Joystick 0 of the page: the first gamepad the browser knows, opened when it appears
-// and let go when it goes.
-class TWebGamepad : public TJoystickDevice {
-public:
-    explicit TWebGamepad(TWebInputSystem& system) : system_(system) {}
-
-    bool Read(TJoystickReading& reading) override
-    {
-        if (!stick_ && system_.TSdlInputSystem::JoystickCount() > 0)
-            stick_ = system_.TSdlInputSystem::OpenJoystick(0);
-        if (stick_ && stick_->Read(reading))
-            return true;
-        stick_.reset();
-        return false;  // no gamepad: centred, every button up
-    }
-
-private:
-    TWebInputSystem& system_;
-    std::unique_ptr<TJoystickDevice> stick_;
-};
-
-}  // namespace
-
-int TWebInputSystem::JoystickCount() { return std::max(1, TSdlInputSystem::JoystickCount()); }
-
-std::unique_ptr<TJoystickDevice> TWebInputSystem::OpenJoystick(int index)
-{
-    if (index == 0)
-        return std::make_unique<TWebGamepad>(*this);
-    return TSdlInputSystem::OpenJoystick(index);
 }
 
 #endif

@@ -10,9 +10,9 @@
 // Activation: a page that goes out of sight (another tab, a minimized browser) counts as
 // a window in the background, as the window losing the focus already does.
 //
-// Gamepads: a browser makes a gamepad known only after a button has been pressed on it,
-// long after the game has opened its devices; joystick 0 is therefore always there and
-// reads the first gamepad whenever one is connected (centred, no button, until then).
+// Gamepads need nothing more: SDL's browser joysticks are the Gamepad API, and a gamepad
+// the browser makes known only once a button is pressed on it (long after the game has
+// opened its devices) is taken up like any joystick plugged in later.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
 union SDL_Event;
@@ -47,12 +46,6 @@ private:
 
     double origin_ = 0;       // the page clock (milliseconds) at tick 0
     uint64_t lastYield_ = 0;  // the tick of the last return from the browser
-};
-
-class TWebInputSystem : public TSdlInputSystem {
-public:
-    int JoystickCount() override;
-    std::unique_ptr<TJoystickDevice> OpenJoystick(int index) override;
 };
 
 #endif
