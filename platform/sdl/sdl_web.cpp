@@ -10,10 +10,9 @@
 
 // Gives the page back to the browser, for one turn of its event loop at least, until the
 // page clock reaches `deadline` (milliseconds of performance.now(); negative: no
-// deadline) or until an event wakes it. A timer brings it to within a millisecond of the
-// deadline (timers count whole milliseconds), the rest is waited out on the spot. Timers
-// are started from message-channel turns: the browser stretches timers started from
-// timers to 4 ms at least.
+// deadline) or until an event wakes it. Timers are started from message-channel turns:
+// the browser stretches timers started from timers to 4 ms at least. (Timers count whole
+// milliseconds and come a little late; the frame timer keeps its schedule through that.)
 // clang-format off
 EM_JS(void, skirmish_web_sleep, (double deadline), {
     Asyncify.handleSleep(function(wakeUp) {
@@ -27,15 +26,12 @@ EM_JS(void, skirmish_web_sleep, (double deadline), {
                     return;
                 clearTimeout(waiter.timer);
                 var left = waiter.deadline < 0 ? Infinity : waiter.deadline - performance.now();
-                if (left >= 1 && left !== Infinity && !waiter.woken) {
-                    waiter.timer = setTimeout(waiter.poke, Math.floor(left));
-                } else if (left < 1 || waiter.woken) {
-                    // Less than a millisecond to go: waited out here.
-                    while (!waiter.woken && performance.now() < waiter.deadline) {
-                    }
+                if (waiter.woken || left <= 0) {
                     var resume = waiter.resume;
                     waiter.resume = null;
                     resume();
+                } else if (left !== Infinity) {
+                    waiter.timer = setTimeout(waiter.poke, Math.ceil(left));
                 }
             };
             channel.port1.onmessage = waiter.check;

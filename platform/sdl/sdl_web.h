@@ -4,8 +4,8 @@
 // Waiting: the message loop stays the blocking loop of the desktop; the program is built
 // with Asyncify, so a wait gives the page back to the browser until its deadline or the
 // next event. SDL's own waits sleep in 1 ms steps, which the browser stretches to 4 ms
-// or more; this one wakes at the very millisecond the frame timer asked for, so the game
-// keeps its 100 frames a second and takes no processor time between frames.
+// or more; this one wakes when the frame timer asked for, so the game keeps its 100
+// frames a second and takes no processor time between frames.
 //
 // Activation: a page that goes out of sight (another tab, a minimized browser) counts as
 // a window in the background, as the window losing the focus already does.

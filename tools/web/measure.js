@@ -1,7 +1,7 @@
 // Frame rate and processor time of the page in headless Chromium, for the README's
 // figures (not a test):  node tools/web/measure.js build-web/site [SECONDS]
-// Plays for SECONDS (default 20) with the ship sweeping and firing, then leaves the page
-// hidden for as long; prints the frames a second that reached the canvas and the CPU of
+// Plays for SECONDS (default 10; a game lasts about half a minute) with the ship sweeping
+// and firing, then leaves the page hidden for as long; prints the frames a second that reached the canvas and the CPU of
 // every Chromium process together, in percent of one core.
 // SKIRMISH_WEB_NODE_MODULES names the folder where tests/web/package.json was installed.
 "use strict";
@@ -10,7 +10,7 @@ const path = require("path");
 const {openGamePage} = require(path.join(__dirname, "../../tests/web/chromium.js"));
 
 const site = process.argv[2];
-const seconds = Number(process.argv[3] || 20);
+const seconds = Number(process.argv[3] || 10);
 const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
 // utime + stime of `root` and every process below it, in seconds, in all and by kind
@@ -66,6 +66,9 @@ async function measure(game, what, seconds, during) {
     const cpuAfter = cpuSeconds(pid);
     const cpu = cpuAfter.total - cpuBefore.total;
     const frames = await game.page.evaluate(() => window.presentedFrames) - framesBefore;
+    const state = await game.page.evaluate(() => document.body.dataset.state);
+    if (state !== "playing")
+        console.log(`(the game ended during the measure: ${state}; take fewer seconds)`);
     const kinds = Object.keys(cpuAfter.byKind).map(kind =>
         `${kind} ${(100 * (cpuAfter.byKind[kind] - (cpuBefore.byKind[kind] || 0)) / elapsed).toFixed(1)}`).join(", ");
     console.log(`${what}: ${(frames / elapsed).toFixed(1)} frames/s, CPU ${(100 * cpu / elapsed).toFixed(1)} % of a core ` +
