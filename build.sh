@@ -5,17 +5,23 @@
 #   ./build.sh test    build and run every test
 #   ./build.sh bench   build and run the benchmarks
 #   ./build.sh package build the Debian package build-package/skirmish_<version>_<arch>.deb
+#   ./build.sh web     build the page build-web/site/ and build-web/skirmish-sim.js for node
+#   ./build.sh serve   serve the page on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-install_packages() {
+install_packages() {  # package lists (default tools/debian-packages.txt)
     local missing=()
     while read -r pkg; do
         [[ -z "$pkg" || "$pkg" == \#* ]] && continue
         dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
-    done < tools/debian-packages.txt
+    done < <(cat "${@:-tools/debian-packages.txt}")
+    # The browser test's npm: the one that came with node, else Debian's.
+    if [[ " $* " == *" tools/web/debian-packages.txt "* ]] && ! command -v npm >/dev/null 2>&1; then
+        missing+=(npm)
+    fi
     if ((${#missing[@]})); then
         local sudo=""
         [[ $(id -u) -ne 0 ]] && sudo="sudo"
@@ -91,7 +97,7 @@ play)
     exec ./build/game/skirmish
     ;;
 test)
-    install_packages
+    install_packages tools/debian-packages.txt tools/web/debian-packages.txt
     configure_and_build build
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
     sanitizer_build "$fuzzers"
@@ -100,6 +106,9 @@ test)
     # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
     # fixed times, so the sanitizers' slowdown only makes them take longer.
     if ((fuzzers)); then fuzz_briefly 60; fi
+    # The browser build: its simulator against the native one, and the page in Chromium.
+    JOBS=$jobs NATIVE_SIM=build/tools/sim/skirmish-sim tools/web/build-web.sh --tests
+    (cd build-web && ctest --output-on-failure -j "$jobs")
     (cd build-asan && ctest --output-on-failure -j "$jobs")
     (cd build && ctest --output-on-failure -j "$jobs")
     ;;
@@ -120,8 +129,16 @@ package)
     configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DSKIRMISH_BUILD_TESTS=OFF -DSKIRMISH_BUILD_BENCH=OFF
     (cd build-package && cpack -G DEB)
     ;;
+web)
+    install_packages tools/debian-packages.txt tools/web/debian-packages.txt
+    JOBS=$jobs tools/web/build-web.sh
+    ;;
+serve)
+    [[ -f build-web/site/index.html ]] || { echo "no page yet: ./build.sh web builds it" >&2; exit 1; }
+    exec node tests/web/page_server.js build-web/site "${2:-8000}"
+    ;;
 *)
-    echo "usage: $0 play|test|bench|package" >&2
+    echo "usage: $0 play|test|bench|package|web|serve" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 #include "platform/errors/exceptions.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_web.h"
 
 namespace {
 
@@ -50,8 +51,15 @@ std::unique_ptr<TDisplaySystem> MakeDisplaySystem(TWindowSystem& windows, const 
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In a browser page, the page's own waits and activation (sdl_web.h).
+using TBackendWindowSystem = TWebWindowSystem;
+#else
+using TBackendWindowSystem = TSdlWindowSystem;
+#endif
+
 TSdlBackend::TSdlBackend(const TSdlBackendSettings& settings)
-    : windows_(std::make_unique<TSdlWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
+    : windows_(std::make_unique<TBackendWindowSystem>()), display_(MakeDisplaySystem(*windows_, settings)),
       input_(CreateSdlInputSystem(*windows_))
 {
 }

@@ -1,0 +1,41 @@
+# The browser build (./build.sh web, configured with emcmake): the game as a web page and
+# skirmish-sim as a program for node, from the same sources and libraries as the desktop
+# build. SDL 2 is the static one that tools/web/build-sdl2.sh built for WebAssembly.
+
+# C++ exceptions as JavaScript exceptions: WebAssembly's own do not mix with Asyncify.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -O2)
+# SDL 2's headers ahead of the SDL 1 headers that emcc offers by itself.
+include_directories(BEFORE ${SDL2_INCLUDE_DIRS})
+
+add_subdirectory(platform)
+add_subdirectory(sprite)
+add_subdirectory(game)
+add_subdirectory(tools/sim)
+
+# A program for node with the real file system, its exit status passed on.
+set(node_program -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1)
+# The form-embedding helper runs under node at build time (CMake puts node in front of it).
+target_link_options(embed_form PRIVATE ${node_program})
+# build-web/skirmish-sim.js, one file: `node build-web/skirmish-sim.js ARGS`.
+target_link_options(skirmish-sim PRIVATE ${node_program} -sSINGLE_FILE=1)
+set_target_properties(skirmish-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The page: the desktop's blocking message loop, whose waits give the page back to the
+# browser through Asyncify (platform/sdl/sdl_web.cpp).
+target_link_options(skirmish PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['skirmish_web_sleep']" -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_RUNTIME_METHODS=['ccall']")
+set(site ${CMAKE_BINARY_DIR}/site)
+add_custom_target(web_page ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:skirmish> $<TARGET_FILE_DIR:skirmish>/skirmish.wasm
+    ${PROJECT_SOURCE_DIR}/tools/web/index.html ${site}
+  DEPENDS skirmish ${PROJECT_SOURCE_DIR}/tools/web/index.html
+  COMMENT "The page in ${site}"
+  VERBATIM)
+
+if(SKIRMISH_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/web)
+endif()

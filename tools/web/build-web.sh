@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The browser build, run by `./build.sh web` (and by `./build.sh test`):
+#  1. SDL 2 for WebAssembly, from Debian's source package of the installed libsdl2-dev,
+#     static, with only what the game uses; built once into build-web/sdl2-<version>/.
+#     Its configure step would run some 300 compile checks under emcc (minutes); their
+#     results come from cmake/web/sdl2-emscripten-cache.cmake instead.
+#  2. The game with emcmake into build-web/: the page build-web/site/ (index.html,
+#     skirmish.js, skirmish.wasm) and the simulator build-web/skirmish-sim.js for node.
+#  3. With --tests: puppeteer-core (tests/web/package-lock.json) into build-web/node_modules,
+#     for the browser test; no browser is downloaded, the test uses Debian's chromium.
+# The tests themselves are CTest tests of build-web/ (tests/web/CMakeLists.txt); the
+# trace comparison needs the native simulator, given as NATIVE_SIM=path.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+jobs=${JOBS:-2}
+out=build-web
+want_tests=0
+[[ ${1:-} == --tests ]] && want_tests=1
+
+# emcc's own scripts need the modules Debian installs for node under /usr/share/nodejs.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Programs of the build run under node, without the thread flag emcmake would add (this
+# node has no such flag).
+emulator=-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)
+
+# Runs a step with its output in LOG, shown only when the step fails.
+quietly() {  # log command...
+    local log=$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "failed: $* (whole output in $log)" >&2
+        return 1
+    fi
+}
+
+# SDL's options for the browser: static; audio, threads, haptic, HIDAPI, sensors, power,
+# locale, misc, shared objects and file-system paths left out; the 2D software renderer
+# only (the page presents through a 2D canvas, cheaper in a browser without a GPU than
+# WebGL done on the processor).
+sdl_options=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON -DSDL_CCACHE=OFF
+    -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF -DSDL_FILESYSTEM=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF)
+sdl_cache=cmake/web/sdl2-emscripten-cache.cmake
+
+sdl_version=$(dpkg-query -W -f '${Version}' libsdl2-dev)
+prefix=$PWD/$out/sdl2-$sdl_version
+# The prefix is reused while the version, the options, the check results and emcc are
+# the same.
+sdl_key="$sdl_version ${sdl_options[*]} $(sha1sum <"$sdl_cache" | cut -c1-40) $(emcc --version | head -n 1)"
+if [[ ! -f $prefix/built-with.txt || $(cat "$prefix/built-with.txt") != "$sdl_key" ]]; then
+    echo "== SDL $sdl_version for WebAssembly"
+    rm -rf "$prefix" "$out/sdl2-source" "$out/sdl2-build"
+    tools/web/fetch-sdl2-source.sh "$out/sdl2-source"
+    quietly "$out/sdl2-configure.log" emcmake cmake -S "$out/sdl2-source" -B "$out/sdl2-build" -C "$sdl_cache" \
+        "${sdl_options[@]}" "$emulator" -DCMAKE_INSTALL_PREFIX="$prefix"
+    quietly "$out/sdl2-build.log" cmake --build "$out/sdl2-build" -j "$jobs"
+    quietly "$out/sdl2-install.log" cmake --install "$out/sdl2-build"
+    echo "$sdl_key" >"$prefix/built-with.txt"
+    rm -rf "$out/sdl2-source" "$out/sdl2-build"
+fi
+
+echo "== the page and skirmish-sim.js"
+native_sim=${NATIVE_SIM:-}
+[[ -n $native_sim ]] && native_sim=$(realpath "$native_sim")
+quietly "$out/configure.log" emcmake cmake -S . -B "$out" "$emulator" -DCMAKE_BUILD_TYPE=Release \
+    -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSKIRMISH_BUILD_TESTS=$([[ $want_tests == 1 ]] && echo ON || echo OFF) \
+    -DSKIRMISH_NATIVE_SIM="$native_sim" -DSKIRMISH_WEB_NODE_MODULES="$PWD/$out/node_modules"
+cmake --build "$out" -j "$jobs"
+
+if ((want_tests)); then
+    # npm ci again only when the lock file changed.
+    if ! cmp -s tests/web/package-lock.json "$out/node_modules/.skirmish-lock.json" 2>/dev/null; then
+        echo "== puppeteer-core for the browser test"
+        rm -rf "$out/node_modules"
+        cp tests/web/package.json tests/web/package-lock.json "$out/"
+        (cd "$out" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+        cp tests/web/package-lock.json "$out/node_modules/.skirmish-lock.json"
+    fi
+fi
+
+echo "the page: $out/site/index.html ($(du -b "$out/site/skirmish.wasm" | cut -f1) bytes of WebAssembly);" \
+    "the simulator: node $out/skirmish-sim.js --help"
