@@ -11,6 +11,7 @@ include_directories(BEFORE ${SDL2_INCLUDE_DIRS})
 add_subdirectory(platform)
 add_subdirectory(sprite)
 add_subdirectory(game)
+add_subdirectory(replay)
 add_subdirectory(tools/sim)
 
 # A program for node with the real file system, its exit status passed on.
