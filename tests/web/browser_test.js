@@ -152,6 +152,16 @@ async function main() {
         throw new Error(`the canvas never showed it; last look: ${JSON.stringify(scene)}`);
     };
     const frames = () => page.evaluate(() => window.presentedFrames);
+    // Alt+Enter held until the game has run a few frames, as a person holds keys: the
+    // browser grants the full screen in the handler of a key event, here the release.
+    const altEnter = async () => {
+        const before = await frames();
+        await page.keyboard.down("Alt");
+        await page.keyboard.down("Enter");
+        await page.waitForFunction(n => window.presentedFrames > n + 5, {timeout: 20000}, before);
+        await page.keyboard.up("Enter");
+        await page.keyboard.up("Alt");
+    };
     try {
         await step("the page loads and the game starts", async () => {
             await page.waitForFunction(() => document.body.dataset.state !== "loading", {timeout: 60000});
@@ -202,9 +212,7 @@ async function main() {
 
         await step("Alt+Enter puts the canvas in the browser's full screen with the 640 x 480 picture, and back",
             async () => {
-                await page.keyboard.down("Alt");
-                await page.keyboard.press("Enter");
-                await page.keyboard.up("Alt");
+                await altEnter();
                 await page.waitForFunction(() => document.fullscreenElement === document.getElementById("canvas"),
                     {timeout: 20000});
                 // The 640 x 480 picture fills the screen's height with its 4:3 shape.
@@ -214,9 +222,7 @@ async function main() {
                 const before = await frames();
                 await until(s => s.enemyPixels > 0 && s.shipPixels > 0);
                 await page.waitForFunction(n => window.presentedFrames > n + 10, {timeout: 20000}, before);
-                await page.keyboard.down("Alt");
-                await page.keyboard.press("Enter");
-                await page.keyboard.up("Alt");
+                await altEnter();
                 await page.waitForFunction(() => !document.fullscreenElement, {timeout: 20000});
                 await until(s => s.shipPixels > 0 && s.enemyPixels > 0);
             });
