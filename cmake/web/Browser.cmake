@@ -1,6 +1,6 @@
 # The browser build (./build.sh web, configured with emcmake): the game as a web page and
 # skirmish-sim as a program for node, from the same sources and libraries as the desktop
-# build. SDL 2 is the static one that tools/web/build-sdl2.sh built for WebAssembly.
+# build. SDL 2 is the static one that tools/web/build-web.sh built for WebAssembly.
 
 # C++ exceptions as JavaScript exceptions: WebAssembly's own do not mix with Asyncify.
 add_compile_options(-fexceptions)
