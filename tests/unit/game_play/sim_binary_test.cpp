@@ -61,8 +61,12 @@ protected:
         return run;
     }
 
-    const std::string dir =
-        ::testing::TempDir() + "skirmish_sim_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+    // Each test writes into a folder of its own, removed with everything in it at the end.
+    SimBinaryTest() { std::filesystem::create_directories(dir); }
+    ~SimBinaryTest() override { std::filesystem::remove_all(dir); }
+
+    const std::string dir = ::testing::TempDir() + "skirmish_sim_" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
 };
 
 TEST_F(SimBinaryTest, BadScriptLineStopsWithStatusTwoNamingTheLine)
