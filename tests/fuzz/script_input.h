@@ -35,8 +35,14 @@ inline bool ParseScriptInput(const uint8_t* data, size_t size)
         switch (event.Kind) {
         case TScriptEvent::TKind::KeyDown:
         case TScriptEvent::TKind::KeyUp:
+        case TScriptEvent::TKind::Hold:
+        case TScriptEvent::TKind::Release:
+        case TScriptEvent::TKind::Press:
             require(event.Key >= 1 && event.Key <= 255, "key code outside 1..255");
-            require(KeyCodeFromName(KeyNameFromCode(event.Key)) == event.Key, "key name does not round-trip");
+            // A recording writes keys this way, so each must read back as the same code.
+            require(KeyCodeFromName(KeyInScript(event.Key)) == event.Key, "key does not round-trip");
+            if (event.Kind == TScriptEvent::TKind::Press)
+                require(event.Value >= 0 && event.Value <= 7, "modifier bits out of range");
             break;
         case TScriptEvent::TKind::Axis:
             require(event.Index >= 0 && event.Index <= 2, "axis outside 0..2");
@@ -50,11 +56,13 @@ inline bool ParseScriptInput(const uint8_t* data, size_t size)
             require(event.Value >= -1 && event.Value <= 35999, "hat value out of range");
             break;
         case TScriptEvent::TKind::Resize:
+        case TScriptEvent::TKind::Size:
             require(event.Value >= 0 && event.Value <= 16384 && event.Height >= 0 && event.Height <= 16384,
                     "size out of range");
             break;
         case TScriptEvent::TKind::FocusLost:
-        case TScriptEvent::TKind::FocusGained: break;
+        case TScriptEvent::TKind::FocusGained:
+        case TScriptEvent::TKind::Close: break;
         }
     }
     return true;
