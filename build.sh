@@ -4,9 +4,12 @@
 #   ./build.sh play    build and start the game
 #   ./build.sh test    build and run every test
 #   ./build.sh bench   build and run the benchmarks
-#   ./build.sh package build the Debian package build-package/skirmish_<version>_<arch>.deb
+#   ./build.sh package build the Debian package out/release/skirmish_<version>_<arch>.deb
 #   ./build.sh web     build the page build-web/site/ and build-web/skirmish-sim.js for node
 #   ./build.sh serve   serve the page on http://127.0.0.1:8000/
+# Each native build is one of CMakePresets.json's, in out/<preset>/, the same tree a
+# contributor's `cmake --preset <preset>` makes: default (play, test), fuzz or sanitizers
+# (test), release (bench, package).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,36 +49,30 @@ fuzzer_available() {
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# The second build, build-asan/: address, undefined-behaviour and leak sanitizers over
+# The second build, out/fuzz/: address, undefined-behaviour and leak sanitizers over
 # everything, with asserts on (Debug at -O1). Where clang can link libFuzzer it is a
 # clang build that also carries the fuzzers' instrumentation, so the fuzz targets come
-# from the same build instead of a third one.
-sanitizer_build() {  # with-fuzzers: 1 or 0
-    local args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
-        -DSKIRMISH_SANITIZE=ON -DSKIRMISH_BUILD_BENCH=OFF)
-    if [[ $1 == 1 ]]; then
-        CC=clang CXX=clang++ cmake -S . -B build-asan "${args[@]}" -DSKIRMISH_FUZZ=ON >/dev/null
-    else
-        cmake -S . -B build-asan "${args[@]}" >/dev/null
-    fi
-    cmake --build build-asan -j "$jobs"
+# from the same build instead of a third one; without it, the gcc build out/sanitizers/.
+sanitizer_preset() {  # with-fuzzers: 1 or 0
+    if [[ $1 == 1 ]]; then echo fuzz; else echo sanitizers; fi
 }
 
-# A bounded run of each libFuzzer target on a scratch copy of its seed corpus;
-# anything it finds is kept under build-asan/fuzz-findings/ and fails the run.
+# A bounded run of each libFuzzer target on a scratch copy of its seed corpus, one
+# target after another (one core); anything it finds is kept under out/fuzz/fuzz-findings/
+# and fails the run.
 fuzz_briefly() {  # seconds per target
-    mkdir -p build-asan/fuzz-findings
+    mkdir -p out/fuzz/fuzz-findings
     local name scratch log
     for name in dib form script; do
         scratch=$(mktemp -d)
-        log=build-asan/fuzz-findings/$name.log
+        log=out/fuzz/fuzz-findings/$name.log
         cp tests/fuzz/corpus/$name/* "$scratch"/
         local dict=()
         [[ -f tests/fuzz/$name.dict ]] && dict=(-dict="tests/fuzz/$name.dict")
-        if ! ./build-asan/tests/fuzz/${name}_fuzzer -max_total_time="$1" -print_final_stats=1 "${dict[@]}" \
-            -artifact_prefix=build-asan/fuzz-findings/$name- "$scratch" >"$log" 2>&1; then
+        if ! ./out/fuzz/tests/fuzz/${name}_fuzzer -max_total_time="$1" -print_final_stats=1 "${dict[@]}" \
+            -artifact_prefix=out/fuzz/fuzz-findings/$name- "$scratch" >"$log" 2>&1; then
             tail -n 60 "$log"
-            echo "fuzz target $name failed; the input is kept in build-asan/fuzz-findings/" >&2
+            echo "fuzz target $name failed; the input is kept in out/fuzz/fuzz-findings/" >&2
             rm -rf "$scratch"
             return 1
         fi
@@ -84,50 +81,61 @@ fuzz_briefly() {  # seconds per target
     done
 }
 
-configure_and_build() {  # build-dir, extra cmake args...
-    local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+build_preset() {  # preset
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
 }
 
 case "${1:-}" in
 play)
     install_packages
-    configure_and_build build
-    exec ./build/game/skirmish
+    build_preset default
+    exec ./out/default/game/skirmish
     ;;
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt
-    configure_and_build build
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
-    sanitizer_build "$fuzzers"
-    # Everything else first, so that the plain build's test summary closes the output.
+    checked=$(sanitizer_preset "$fuzzers")
+    build_preset "$checked"
     # The sanitizer run includes the real-window (Xvfb) tests, with the leaks of system
     # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
     # fixed times, so the sanitizers' slowdown only makes them take longer.
-    if ((fuzzers)); then fuzz_briefly 60; fi
+    # A fuzz target is one process on one core, so the fuzz runs (a minute each, one after
+    # another) share the machine with the sanitized suite on the other core instead of
+    # leaving it idle.
+    if ((fuzzers)); then
+        fuzz_briefly 60 >out/fuzz/fuzz-findings.log 2>&1 &
+        fuzzing=$!
+        ctest --preset "$checked" -j 1 || { kill "$fuzzing" 2>/dev/null; exit 1; }
+        wait "$fuzzing" || { cat out/fuzz/fuzz-findings.log; exit 1; }
+        cat out/fuzz/fuzz-findings.log
+    else
+        ctest --preset "$checked" -j "$jobs"
+    fi
+    build_preset default
     # The browser build: its simulator against the native one, and the page in Chromium.
-    JOBS=$jobs NATIVE_SIM=build/tools/sim/skirmish-sim tools/web/build-web.sh --tests
+    JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests
     (cd build-web && ctest --output-on-failure -j "$jobs")
-    (cd build-asan && ctest --output-on-failure -j "$jobs")
-    (cd build && ctest --output-on-failure -j "$jobs")
+    # The plain build's whole suite last, so that its summary closes the output.
+    ctest --preset default -j "$jobs"
     ;;
 bench)
     install_packages
-    # Release in a build directory of its own, so that the test build is left as it is.
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
-    ./build-release/bench/skirmish_bench "${@:2}"
+    # Release in a build tree of its own, so that the test build is left as it is.
+    build_preset release
+    ./out/release/bench/skirmish_bench "${@:2}"
     # Without arguments also the whole process's start-up and the CPU taken while playing.
     if (($# <= 1)); then
-        hyperfine -N --warmup 5 --runs 50 './build-release/tools/sim/skirmish-sim --version' \
-            './build-release/tools/sim/skirmish-sim --turns 1'
-        tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh build-release/game/skirmish
+        hyperfine -N --warmup 5 --runs 50 './out/release/tools/sim/skirmish-sim --version' \
+            './out/release/tools/sim/skirmish-sim --turns 1'
+        tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh out/release/game/skirmish
     fi
     ;;
 package)
     install_packages
-    configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DSKIRMISH_BUILD_TESTS=OFF -DSKIRMISH_BUILD_BENCH=OFF
-    (cd build-package && cpack -G DEB)
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target skirmish skirmish-sim skirmish_icons
+    (cd out/release && cpack -G DEB)
     ;;
 web)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt

@@ -15,9 +15,9 @@
 #include "game/player_sprite.h"
 #include "game/shoot_sprite.h"
 #include "platform/core/timer.h"
-#include "platform/core/virtual_keys.h"
 #include "sprite/dx_sprite_engine.h"
 #include "sprite/sprite_engine.h"
+#include "tests/support/script_events.h"
 #include "tools/sim/sim_game.h"
 
 namespace {
@@ -122,21 +122,14 @@ TEST_P(GameFrameAllocations, OnlyANewShotAllocatesAndOnlyItself)
 
     // Fire held all along while the ship sweeps left and right, so that shots are made,
     // fly, hit enemies and leave the top edge.
-    auto key = [](TScriptEvent::TKind kind, uint16_t code) {
-        TScriptEvent event;
-        event.Kind = kind;
-        event.Key = code;
-        return event;
-    };
-    using K = TScriptEvent::TKind;
     for (int turn = 1; turn <= 400 && !game.Ended(); ++turn) {
         std::vector<TScriptEvent> events;
         if (turn == 1)
-            events = {key(K::KeyDown, VK::Space), key(K::KeyDown, VK::Left)};
+            events = Events({"down Space", "down Left"});
         if (turn % 80 == 40)
-            events = {key(K::KeyUp, VK::Left), key(K::KeyDown, VK::Right)};
+            events = Events({"up Left", "down Right"});
         if (turn % 80 == 0)
-            events = {key(K::KeyUp, VK::Right), key(K::KeyDown, VK::Left)};
+            events = Events({"up Right", "down Left"});
         game.Turn(events);
     }
 

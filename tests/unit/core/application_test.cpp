@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/form.h"
-#include "test_backend.h"
+#include "tests/support/window_only_backend.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/control.h"
 #include "platform/core/virtual_keys.h"
-#include "test_backend.h"
+#include "tests/support/window_only_backend.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "test_backend.h"
+#include "tests/support/window_only_backend.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Every failure of the display: its class and message, and what is left afterwards.
 #include <typeinfo>
 
-#include "display_test_support.h"
 #include "platform/errors/exceptions.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

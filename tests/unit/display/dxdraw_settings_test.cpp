@@ -1,7 +1,7 @@
 // The stored settings of the display, read from a form description as the game stores them.
-#include "display_test_support.h"
 #include "platform/core/form_reader.h"
 #include "platform/errors/exceptions.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

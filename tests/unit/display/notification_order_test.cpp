@@ -1,5 +1,5 @@
 // The display's notifications: which listeners hear what, in which order.
-#include "display_test_support.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Drawing and showing frames: the cleared surface, the position of a frame in the
 // window, full screen, the lost screen, and the display's life with its form.
-#include "display_test_support.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

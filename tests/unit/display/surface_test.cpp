@@ -2,10 +2,10 @@
 // direct pixel access and the lost state.
 #include <cstdint>
 
-#include "display_test_support.h"
 #include "platform/display/pixel_format.h"
 #include "platform/display/standard_palette.h"
 #include "platform/errors/exceptions.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

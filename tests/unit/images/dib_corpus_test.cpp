@@ -8,7 +8,7 @@
 
 #include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
-#include "stored_pictures.h"
+#include "tests/support/stored_pictures.h"
 
 namespace {
 

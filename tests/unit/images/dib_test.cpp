@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "dib_blocks.h"
 #include "platform/errors/exceptions.h"
 #include "platform/images/dib.h"
-#include "stored_pictures.h"
+#include "tests/support/dib_blocks.h"
+#include "tests/support/stored_pictures.h"
 
 namespace {
 

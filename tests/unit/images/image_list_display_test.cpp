@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "image_test_support.h"
 #include "platform/core/form_reader.h"
 #include "platform/errors/exceptions.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 

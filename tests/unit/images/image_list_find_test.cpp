@@ -2,10 +2,10 @@
 // stored settings that fill it.
 #include <gtest/gtest.h>
 
-#include "image_test_support.h"
 #include "platform/errors/exceptions.h"
 #include "platform/images/dx_image_list.h"
-#include "stored_pictures.h"
+#include "tests/support/image_fixture.h"
+#include "tests/support/stored_pictures.h"
 
 namespace {
 

@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
-#include "dib_blocks.h"
-#include "image_test_support.h"
 #include "platform/errors/exceptions.h"
 #include "platform/images/dx_image_list.h"
+#include "tests/support/dib_blocks.h"
+#include "tests/support/image_fixture.h"
 
 namespace {
 
-using image_test::PixelAt;
 using image_test::StoredItems;
 using image_test::TSurfaceModel;
 

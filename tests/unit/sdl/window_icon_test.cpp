@@ -12,7 +12,7 @@
 
 #include "platform/images/dib.h"
 #include "platform/sdl/sdl_window_icon.h"
-#include "tests/unit/images/dib_blocks.h"
+#include "tests/support/dib_blocks.h"
 
 namespace {
 

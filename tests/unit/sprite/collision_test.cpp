@@ -9,7 +9,7 @@
 
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
-#include "sprite_test_support.h"
+#include "tests/support/log_sprite.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/errors/exceptions.h"
 #include "platform/headless/headless_backend.h"
 #include "sprite/dx_sprite_engine.h"
-#include "sprite_test_support.h"
+#include "tests/support/log_sprite.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/images/dx_image_list.h"
 #include "sprite/image_sprite.h"
 #include "sprite/sprite_engine.h"
-#include "sprite_test_support.h"
+#include "tests/support/log_sprite.h"
 
 namespace {
 

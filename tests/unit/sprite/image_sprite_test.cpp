@@ -11,7 +11,7 @@
 #include "sprite/image_sprite.h"
 #include "sprite/sprite_engine.h"
 #include "sprite/sprite_math.h"
-#include "sprite_test_support.h"
+#include "tests/support/log_sprite.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/display/surface.h"
 #include "sprite/pixel_overlap.h"
-#include "sprite_test_support.h"
+#include "tests/support/log_sprite.h"
 
 namespace {
 
