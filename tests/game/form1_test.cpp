@@ -121,16 +121,16 @@ const TShiftCase kModifiers[] = {
     {"All", {true, true, true}},
 };
 
-class EscapeTest : public Form1Test, public ::testing::WithParamInterface<TShiftCase> {};
+class Form1EscapeTest : public Form1Test, public ::testing::WithParamInterface<TShiftCase> {};
 
-TEST_P(EscapeTest, ClosesWhateverTheModifiers)
+TEST_P(Form1EscapeTest, ClosesWhateverTheModifiers)
 {
     Show();
     Key(VK::Escape, GetParam().Shift);
     EXPECT_TRUE(app->Terminated());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modifiers, EscapeTest, ::testing::ValuesIn(kModifiers),
+INSTANTIATE_TEST_SUITE_P(Modifiers, Form1EscapeTest, ::testing::ValuesIn(kModifiers),
                          [](const ::testing::TestParamInfo<TShiftCase>& info) { return info.param.Label; });
 
 class EnterWithoutAltTest : public Form1Test, public ::testing::WithParamInterface<TShiftCase> {};
