@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/display_modes.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -89,13 +90,8 @@ TEST_P(ModeChoice, SetsTheExpectedModeAfterTheExpectedTries)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ModeChoice, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.Name;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Lists, ModeChoice, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return CaseName(info.param.Name); });
 
 TEST(DisplayModeList, SortsByWidthHeightBitsAndDropsDuplicates)
 {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "tests/support/case_names.h"
+
 namespace {
 
 struct TAxisCase {
@@ -54,12 +56,6 @@ TEST_P(AxisScaling, GivesTheScaledValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AxisScaling, testing::ValuesIn(axisCases),
-                         [](const testing::TestParamInfo<TAxisCase>& info) {
-                             std::string name = info.param.Name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<TAxisCase>& info) { return CaseName(info.param.Name); });
 
 }  // namespace

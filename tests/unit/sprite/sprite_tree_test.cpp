@@ -9,6 +9,7 @@
 #include "platform/errors/exceptions.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
+#include "tests/support/case_names.h"
 #include "tests/support/log_sprite.h"
 
 namespace {
@@ -70,13 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TZCase{"ascending", {1, 2, 3}, {"s0", "s1", "s2"}},
                       TZCase{"descending", {3, 2, 1}, {"s2", "s1", "s0"}},
                       TZCase{"negative and mixed", {5, -2, 0, 5, -2}, {"s4", "s1", "s2", "s3", "s0"}}),
-    [](const auto& info) {
-        std::string name = info.param.title;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return CaseName(info.param.title); });
 
 TEST_F(SpriteTree, ChangeZToTheSameValueKeepsThePlace)
 {
