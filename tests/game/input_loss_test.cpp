@@ -14,30 +14,12 @@ namespace {
 
 using namespace faults;
 
-TScriptEvent StickRight()
-{
-    TScriptEvent event;
-    event.Kind = TScriptEvent::TKind::Axis;
-    event.Index = 0;
-    event.Value = 32767;
-    return event;
-}
-
-TScriptEvent StickButton1Down()
-{
-    TScriptEvent event;
-    event.Kind = TScriptEvent::TKind::Button;
-    event.Index = 1;
-    event.Value = 1;
-    return event;
-}
-
 TEST(JoystickUnplugged, ReadsCentredAndTheKeyboardGoesOnWorking)
 {
     TSimGame game;
     game.Backend().HeadlessWindows().EchoErrorReports = false;
     const TDXInput& input = *game.Form().DXInput1;
-    Play(game, 10, {StickRight(), StickButton1Down()});
+    Play(game, 10, Events({"axis 0 32767", "button 1 down"}));
     EXPECT_TRUE(input.CurrentStates().Contains(StateRight));
     EXPECT_TRUE(input.CurrentStates().Contains(StateButton1));
     EXPECT_GT(PlayerShip->ShotCount, 0);
@@ -70,7 +52,7 @@ TEST(JoystickUnplugged, PluggedInAgainItSteersFromTheNextFrame)
 {
     TSimGame game;
     const TDXInput& input = *game.Form().DXInput1;
-    Play(game, 5, {StickRight()});
+    Play(game, 5, Events({"axis 0 32767"}));
     game.Backend().HeadlessInput().DetachJoystick();
     game.Turn({});
     EXPECT_TRUE(input.CurrentStates().Empty());
@@ -79,7 +61,7 @@ TEST(JoystickUnplugged, PluggedInAgainItSteersFromTheNextFrame)
     game.Turn({});
     EXPECT_TRUE(input.CurrentStates().Empty());
     const double x = PlayerShip->X;
-    game.Turn({StickRight()});
+    game.Turn(Events({"axis 0 32767"}));
     EXPECT_TRUE(input.CurrentStates().Contains(StateRight));
     EXPECT_DOUBLE_EQ(PlayerShip->X, x + 4.8);
 }
