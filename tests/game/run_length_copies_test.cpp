@@ -22,7 +22,7 @@
 namespace {
 
 // The rows of a surface's pixels, without the padding at row ends.
-std::vector<uint8_t> Pixels(const TDirectDrawSurface& surface)
+std::vector<uint8_t> PixelBytes(const TDirectDrawSurface& surface)
 {
     const SDL_Surface* sdl = surface.Sdl();
     const size_t rowBytes = static_cast<size_t>(sdl->w) * sdl->format->BytesPerPixel;
@@ -66,7 +66,7 @@ TEST_P(RunLengthCopies, ClippedKeyedCopiesAreThePlainOnes)
             a.Draw(x, y, part, plain, true);
             b.Draw(x, y, part, packed, true);
         }
-    EXPECT_EQ(Pixels(a), Pixels(b));
+    EXPECT_EQ(PixelBytes(a), PixelBytes(b));
 }
 
 TEST_P(RunLengthCopies, ChangesToAnEncodedPictureShowInTheNextCopies)
@@ -134,7 +134,7 @@ std::vector<std::vector<uint8_t>> PlayAndShoot(bool fullScreen, bool runLength)
             events = Events({"up Left", "down Right"});
         game.Turn(events);
         if (turn % 10 == 0)
-            shots.push_back(Pixels(*game.Backend().HeadlessDisplay().Screenshot()));
+            shots.push_back(PixelBytes(*game.Backend().HeadlessDisplay().Screenshot()));
     }
     return shots;
 }

@@ -18,6 +18,9 @@ struct TRgb {
     bool operator==(const TRgb&) const = default;
 };
 
+inline constexpr TRgb kBlack{0, 0, 0};
+inline constexpr TRgb kWhite{255, 255, 255};
+
 inline std::ostream& operator<<(std::ostream& out, const TRgb& c)
 {
     return out << "(" << int(c.R) << ", " << int(c.G) << ", " << int(c.B) << ")";

@@ -14,40 +14,40 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> formJournal;
 
 class TProbeControl : public TControl {
 public:
     TProbeControl(TComponent* owner, const std::string& name) : TControl(owner) { SetName(name); }
-    ~TProbeControl() override { journal.push_back("free " + Name()); }
+    ~TProbeControl() override { formJournal.push_back("free " + Name()); }
     void FormShowing() override
     {
-        journal.push_back(Name() + " showing, window visible " + (ParentForm()->Visible() ? "yes" : "no"));
+        formJournal.push_back(Name() + " showing, window visible " + (ParentForm()->Visible() ? "yes" : "no"));
         if (FailShowing)
             throw std::runtime_error("cannot initialize");
     }
-    void FormClosing() override { journal.push_back(Name() + " closing"); }
+    void FormClosing() override { formJournal.push_back(Name() + " closing"); }
     void Notification(TComponent* component, TOperation operation) override
     {
         TControl::Notification(component, operation);
         if (operation == TOperation::opRemove)
-            journal.push_back(Name() + " told " + component->Name() + " goes");
+            formJournal.push_back(Name() + " told " + component->Name() + " goes");
     }
     bool FailShowing = false;
 
 protected:
-    void Resize() override { journal.push_back(Name() + " resized"); }
+    void Resize() override { formJournal.push_back(Name() + " resized"); }
 };
 
 class TProbeComponent : public TComponent {
 public:
     TProbeComponent(TComponent* owner, const std::string& name) : TComponent(owner) { SetName(name); }
-    ~TProbeComponent() override { journal.push_back("free " + Name()); }
+    ~TProbeComponent() override { formJournal.push_back("free " + Name()); }
     void Notification(TComponent* component, TOperation operation) override
     {
         TComponent::Notification(component, operation);
         if (operation == TOperation::opRemove)
-            journal.push_back(Name() + " told " + component->Name() + " goes");
+            formJournal.push_back(Name() + " told " + component->Name() + " goes");
     }
 };
 
@@ -55,7 +55,7 @@ class FormTest : public ApplicationTest {
 protected:
     FormTest()
     {
-        journal.clear();
+        formJournal.clear();
         app->CreateForm(form);
         form->SetBounds(229, 107, 696, 480);
     }
@@ -87,7 +87,7 @@ TEST_F(FormTest, ControlsHearOfTheShowingBeforeTheWindowAppearsAndOnlyOnce)
     form->Show();
     form->Show();
     EXPECT_TRUE(form->Visible());
-    EXPECT_EQ(journal, std::vector<std::string>{"Display showing, window visible no"});
+    EXPECT_EQ(formJournal, std::vector<std::string>{"Display showing, window visible no"});
 }
 
 TEST_F(FormTest, AFailureWhileShowingIsReportedAndTheWindowStillAppears)
@@ -128,7 +128,7 @@ TEST_F(FormTest, CloseRequestTellsControlsThenEndsTheApplication)
 {
     new TProbeControl(form, "Display");
     Dispatch(TPlatformEvent::TKind::CloseRequest);
-    EXPECT_EQ(journal, std::vector<std::string>{"Display closing"});
+    EXPECT_EQ(formJournal, std::vector<std::string>{"Display closing"});
     EXPECT_TRUE(app->Terminated());
 }
 
@@ -192,7 +192,7 @@ TEST_F(FormTest, FreesControlsFirstThenTheRestLastCreatedFirst)
         "free Images",
     };
     // clang-format on
-    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(formJournal, expected);
 }
 
 TEST_F(FormTest, PlacementSavedIsRestoredOnceWithItsState)

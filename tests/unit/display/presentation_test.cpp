@@ -5,8 +5,6 @@
 namespace {
 
 using N = DisplayNotification;
-const TRgb kBlack{0, 0, 0};
-const TRgb kWhite{255, 255, 255};
 
 class Presentation : public DisplayFixture {
 protected:

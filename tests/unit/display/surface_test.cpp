@@ -9,7 +9,6 @@
 
 namespace {
 
-const TRgb kBlack{0, 0, 0};
 
 class SurfaceFormats : public ::testing::TestWithParam<int> {
 protected:
