@@ -94,30 +94,41 @@ play)
     ;;
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt
+    started=$SECONDS
+    stage() { echo "== $1 (at $((SECONDS - started)) s)"; }
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
     checked=$(sanitizer_preset "$fuzzers")
+    stage "the sanitizer build, out/$checked/"
     build_preset "$checked"
+    # A fuzz target is one process on one core. The fuzz runs (a minute each, one after
+    # another) go first on one core; what follows them until they end runs at a lower
+    # priority on the other, so that each target keeps a whole core for its minute.
+    if ((fuzzers)); then
+        stage "the fuzz runs, beside the next steps"
+        fuzz_briefly 60 >out/fuzz/fuzz-findings.log 2>&1 &
+        fuzzing=$!
+        renice -n 10 -p $$ >/dev/null
+    fi
     # The sanitizer run includes the real-window (Xvfb) tests, with the leaks of system
     # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
     # fixed times, so the sanitizers' slowdown only makes them take longer.
-    # A fuzz target is one process on one core, so the fuzz runs (a minute each, one after
-    # another) share the machine with the sanitized suite on the other core instead of
-    # leaving it idle.
+    stage "the sanitized suite"
+    ctest --preset "$checked" -j "$jobs" || { [[ -n ${fuzzing:-} ]] && kill "$fuzzing" 2>/dev/null; exit 1; }
+    stage "the plain build, out/default/"
+    build_preset default
     if ((fuzzers)); then
-        fuzz_briefly 60 >out/fuzz/fuzz-findings.log 2>&1 &
-        fuzzing=$!
-        ctest --preset "$checked" -j 1 || { kill "$fuzzing" 2>/dev/null; exit 1; }
         wait "$fuzzing" || { cat out/fuzz/fuzz-findings.log; exit 1; }
         cat out/fuzz/fuzz-findings.log
-    else
-        ctest --preset "$checked" -j "$jobs"
     fi
-    build_preset default
     # The browser build: its simulator against the native one, and the page in Chromium.
+    stage "the browser build, build-web/"
     JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests
+    stage "the browser's tests"
     (cd build-web && ctest --output-on-failure -j "$jobs")
     # The plain build's whole suite last, so that its summary closes the output.
+    stage "the plain suite"
     ctest --preset default -j "$jobs"
+    stage "done"
     ;;
 bench)
     install_packages

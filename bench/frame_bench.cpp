@@ -155,7 +155,7 @@ void StepFlip(benchmark::State& state, TCase c)
         dxdraw.Flip();
 }
 
-const bool registered = [] {
+const bool frameBenchmarksRegistered = [] {
     for (const TCase& c : kCases) {
         const std::string name = c.Name;
         benchmark::RegisterBenchmark(("Frame/" + name).c_str(), FrameAndFloor, c)

@@ -215,7 +215,7 @@ void ScaleDraw(benchmark::State& state)
     DrawAgainstFloor(state, scene.Engine(), scene.Surface());
 }
 
-const bool registered = [] {
+const bool scaleBenchmarksRegistered = [] {
     for (const int count : {1000, 10000, 100000}) {
         benchmark::RegisterBenchmark("Scale/Move/NoWalks", ScaleMove)
             ->Args({count, 0})

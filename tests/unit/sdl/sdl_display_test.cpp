@@ -102,8 +102,9 @@ TEST_F(SdlDisplay, FullScreenShowsAn8BitScreenScaledToTheMonitorAndComesBack)
     EXPECT_EQ(OutputAt(outputWidth / 2, outputHeight / 2), (TRgb{255, 255, 255}));
     EXPECT_EQ(OutputAt(fit.Target.Left, fit.Target.Top), (TRgb{255, 255, 255}));
     EXPECT_EQ(OutputAt(fit.Target.Right - 1, fit.Target.Bottom - 1), (TRgb{255, 255, 255}));
-    if (fit.Target.Left > 0)
+    if (fit.Target.Left > 0) {
         EXPECT_EQ(OutputAt(fit.Target.Left - 1, outputHeight / 2), (TRgb{0, 0, 0}));
+    }
 
     dxdraw->Finalize();
     EXPECT_FALSE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN);
