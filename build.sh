@@ -116,18 +116,22 @@ test)
     ctest --preset "$checked" -j "$jobs" || { [[ -n ${fuzzing:-} ]] && kill "$fuzzing" 2>/dev/null; exit 1; }
     stage "the plain build, out/default/"
     build_preset default
+    # The browser build and its tests (the simulator against the native one, the page in
+    # Chromium) beside the plain suite, whose real-window tests mostly wait.
+    stage "the browser build and its tests, build-web/, beside the plain suite"
+    (JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests &&
+        cd build-web && ctest --output-on-failure -j "$jobs") >out/web.log 2>&1 &
+    browser=$!
+    ctest --preset default -j "$jobs" >out/default-suite.log 2>&1 && plain=0 || plain=$?
+    wait "$browser" && web=0 || web=$?
+    cat out/web.log
     if ((fuzzers)); then
-        wait "$fuzzing" || { cat out/fuzz/fuzz-findings.log; exit 1; }
+        wait "$fuzzing" && fuzzed=0 || fuzzed=$?
         cat out/fuzz/fuzz-findings.log
     fi
-    # The browser build: its simulator against the native one, and the page in Chromium.
-    stage "the browser build, build-web/"
-    JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests
-    stage "the browser's tests"
-    (cd build-web && ctest --output-on-failure -j "$jobs")
-    # The plain build's whole suite last, so that its summary closes the output.
-    stage "the plain suite"
-    ctest --preset default -j "$jobs"
+    # The plain suite's summary closes the output.
+    cat out/default-suite.log
+    ((web == 0 && plain == 0 && ${fuzzed:-0} == 0)) || exit 1
     stage "done"
     ;;
 bench)
