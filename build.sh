@@ -96,6 +96,15 @@ test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt
     started=$SECONDS
     stage() { echo "== $1 (at $((SECONDS - started)) s)"; }
+    mkdir -p out
+    # The browser build needs nothing of the native builds (only the path the native
+    # simulator will have, for its test), so it starts at once, at a low priority, and
+    # takes the processor time the steps below leave over. Its output is shown when it ends.
+    stage "the browser build, build-web/, in the background"
+    (renice -n 15 -p $BASHPID >/dev/null &&
+        JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests) \
+        >out/web-build.log 2>&1 &
+    browser=$!
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
     checked=$(sanitizer_preset "$fuzzers")
     stage "the sanitizer build, out/$checked/"
@@ -113,25 +122,29 @@ test)
     # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
     # fixed times, so the sanitizers' slowdown only makes them take longer.
     stage "the sanitized suite"
-    ctest --preset "$checked" -j "$jobs" || { [[ -n ${fuzzing:-} ]] && kill "$fuzzing" 2>/dev/null; exit 1; }
+    ctest --preset "$checked" -j "$jobs" || { kill "$browser" ${fuzzing:-} 2>/dev/null; exit 1; }
     stage "the plain build, out/default/"
     build_preset default
-    # The browser build and its tests (the simulator against the native one, the page in
-    # Chromium) beside the plain suite, whose real-window tests mostly wait.
-    stage "the browser build and its tests, build-web/, beside the plain suite"
-    (JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests &&
-        cd build-web && ctest --output-on-failure -j "$jobs") >out/web.log 2>&1 &
-    browser=$!
-    ctest --preset default -j "$jobs" >out/default-suite.log 2>&1 && plain=0 || plain=$?
+    # The plain suite, whose real-window tests mostly wait, beside the end of the browser
+    # build and the browser's tests (the simulator against the native one, the page in
+    # Chromium).
+    stage "the plain suite, beside the browser build's end and tests"
+    ctest --preset default -j "$jobs" >out/default-suite.log 2>&1 &
+    plain=$!
     wait "$browser" && web=0 || web=$?
-    cat out/web.log
+    cat out/web-build.log
+    if ((web == 0)); then
+        stage "the browser's tests"
+        (cd build-web && ctest --output-on-failure -j "$jobs") && web=0 || web=$?
+    fi
     if ((fuzzers)); then
         wait "$fuzzing" && fuzzed=0 || fuzzed=$?
         cat out/fuzz/fuzz-findings.log
     fi
     # The plain suite's summary closes the output.
+    wait "$plain" && plainrc=0 || plainrc=$?
     cat out/default-suite.log
-    ((web == 0 && plain == 0 && ${fuzzed:-0} == 0)) || exit 1
+    ((web == 0 && plainrc == 0 && ${fuzzed:-0} == 0)) || exit 1
     stage "done"
     ;;
 bench)

@@ -64,7 +64,7 @@ fi
 
 echo "== the page and skirmish-sim.js"
 native_sim=${NATIVE_SIM:-}
-[[ -n $native_sim ]] && native_sim=$(realpath "$native_sim")
+[[ -n $native_sim ]] && native_sim=$(realpath -m "$native_sim")
 quietly "$out/configure.log" emcmake cmake -S . -B "$out" "$emulator" -DCMAKE_BUILD_TYPE=Release \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSKIRMISH_BUILD_TESTS=$([[ $want_tests == 1 ]] && echo ON || echo OFF) \
     -DSKIRMISH_NATIVE_SIM="$native_sim" -DSKIRMISH_WEB_NODE_MODULES="$PWD/$out/node_modules"
