@@ -101,7 +101,7 @@ test)
     # simulator will have, for its test), so it starts at once, at a low priority, and
     # takes the processor time the steps below leave over. Its output is shown when it ends.
     stage "the browser build, build-web/, in the background"
-    (renice -n 15 -p $BASHPID >/dev/null &&
+    (renice -n 19 -p $BASHPID >/dev/null &&
         JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests) \
         >out/web-build.log 2>&1 &
     browser=$!

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_web.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ TSdlLibrary::TSdlLibrary()
 {
     // Closing the last window is a close request for the form, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    DropXSendsToGoneWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw EPlatformError(Format("SDL cannot start its video: %s", SDL_GetError()));
     RequireVisibleDisplay();

@@ -432,8 +432,14 @@ std::unique_ptr<TDisplayDevice> TSdlDisplaySystem::CreateDevice(TNativeWindow& w
         RaiseDisplayLibraryNotLoaded("SDL2 video");
     SDL_Window* handle = HandleOf(window);
     SDL_Renderer* renderer = handle ? RendererFor(handle) : nullptr;
-    if (!renderer)
+    if (!renderer) {
+        // Nor can its background be painted. Trying again at each repaint would make the
+        // window anew each time (SDL remakes a window for an OpenGL renderer), so that a
+        // shown window would change under the player; the next Initialize tries again.
+        if (handle && std::find(unpaintable_.begin(), unpaintable_.end(), handle) == unpaintable_.end())
+            unpaintable_.push_back(handle);
         RaiseDisplayCannotBeInitialized();
+    }
     std::erase(unpaintable_, handle);
     return std::make_unique<TSdlDisplayDevice>(handle, renderer, fullScreen, PaceToDisplay);
 }
