@@ -110,19 +110,19 @@ test)
     stage "the sanitizer build, out/$checked/"
     build_preset "$checked"
     # A fuzz target is one process on one core. The fuzz runs (a minute each, one after
-    # another) go first on one core; what follows them until they end runs at a lower
-    # priority on the other, so that each target keeps a whole core for its minute.
+    # another) take one core while the sanitized suite runs one test at a time on the other.
+    suite_jobs=$jobs
     if ((fuzzers)); then
         stage "the fuzz runs, beside the next steps"
         fuzz_briefly 60 >out/fuzz/fuzz-findings.log 2>&1 &
         fuzzing=$!
-        renice -n 10 -p $$ >/dev/null
+        suite_jobs=$((jobs > 1 ? jobs - 1 : 1))
     fi
     # The sanitizer run includes the real-window (Xvfb) tests, with the leaks of system
     # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
     # fixed times, so the sanitizers' slowdown only makes them take longer.
     stage "the sanitized suite"
-    ctest --preset "$checked" -j "$jobs" || { kill "$browser" ${fuzzing:-} 2>/dev/null; exit 1; }
+    ctest --preset "$checked" -j "$suite_jobs" || { kill "$browser" ${fuzzing:-} 2>/dev/null; exit 1; }
     stage "the plain build, out/default/"
     build_preset default
     # The plain suite, whose real-window tests mostly wait, beside the end of the browser

@@ -8,7 +8,7 @@
 const assert = require("assert");
 const fs = require("fs");
 const zlib = require("zlib");
-const {openGamePage} = require("./chromium.js");
+const {openGamePage, countPresentedFrames} = require("./chromium.js");
 
 const site = process.argv[2];
 const saveAt = process.argv.indexOf("--save-screenshot");
@@ -167,16 +167,7 @@ async function main() {
             await page.waitForFunction(() => document.body.dataset.state !== "loading", {timeout: 60000});
             assert.strictEqual(await page.evaluate(() => document.body.dataset.state), "playing",
                 await page.evaluate(() => document.getElementById("status").textContent));
-            // Every frame the game presents reaches the canvas through putImageData.
-            await page.evaluate(() => {
-                window.presentedFrames = 0;
-                const context = document.getElementById("canvas").getContext("2d");
-                const put = context.putImageData.bind(context);
-                context.putImageData = (...args) => {
-                    ++window.presentedFrames;
-                    return put(...args);
-                };
-            });
+            await countPresentedFrames(page);
         });
 
         const start = await step("the canvas is 688 x 453 and shows the fifty enemies and the ship", async () => {

@@ -76,4 +76,18 @@ async function openGamePage(site, {beforeLoad} = {}) {
     }
 }
 
-module.exports = {openBrowser, openGamePage};
+// Counts in window.presentedFrames the frames the game presents: each reaches the canvas
+// through one putImageData.
+async function countPresentedFrames(page) {
+    await page.evaluate(() => {
+        window.presentedFrames = 0;
+        const context = document.getElementById("canvas").getContext("2d");
+        const put = context.putImageData.bind(context);
+        context.putImageData = (...args) => {
+            ++window.presentedFrames;
+            return put(...args);
+        };
+    });
+}
+
+module.exports = {openBrowser, openGamePage, countPresentedFrames};

@@ -26,8 +26,8 @@ trap cleanup EXIT
 # Xvfb picks a free display number itself and writes it to the given descriptor.
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$workdir/display" ]] && break
+deadline=$((SECONDS + 30))
+until [[ -s "$workdir/display" ]] || ((SECONDS >= deadline)); do
     sleep 0.1
 done
 [[ -s "$workdir/display" ]] || { echo "run-in-xvfb: Xvfb did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
@@ -36,11 +36,14 @@ xdpyinfo >/dev/null
 
 openbox >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!
-# The window manager is up once it has claimed the screen.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The window manager is up once it has claimed the screen. Both waits last up to 30 s, as
+# the tests' own do: a loaded machine can take seconds to start either.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+deadline=$((SECONDS + 30))
+until wm_up || ((SECONDS >= deadline)); do
     sleep 0.1
 done
+wm_up || { echo "run-in-xvfb: the window manager did not start" >&2; cat "$workdir/openbox.log" >&2; exit 1; }
 
 export SDL_VIDEODRIVER=x11
 bash "$script" "${@:2}"

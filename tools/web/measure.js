@@ -7,7 +7,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const {openGamePage} = require(path.join(__dirname, "../../tests/web/chromium.js"));
+const {openGamePage, countPresentedFrames} = require(path.join(__dirname, "../../tests/web/chromium.js"));
 
 const site = process.argv[2];
 const seconds = Number(process.argv[3] || 10);
@@ -80,15 +80,7 @@ async function main() {
     try {
         const {page} = game;
         await page.waitForFunction(() => document.body.dataset.state === "playing", {timeout: 60000});
-        await page.evaluate(() => {
-            window.presentedFrames = 0;
-            const context = document.getElementById("canvas").getContext("2d");
-            const put = context.putImageData.bind(context);
-            context.putImageData = (...args) => {
-                ++window.presentedFrames;
-                return put(...args);
-            };
-        });
+        await countPresentedFrames(page);
         await sleep(1000);
         await measure(game, "playing", seconds, async s => {
             await page.keyboard.down("Space");
