@@ -23,27 +23,46 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + 30))
-until [[ -s "$workdir/display" ]] || ((SECONDS >= deadline)); do
-    sleep 0.1
-done
-[[ -s "$workdir/display" ]] || { echo "run-in-xvfb: Xvfb did not start" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$workdir/display")"
-xdpyinfo >/dev/null
-
-openbox >"$workdir/openbox.log" 2>&1 &
-wm_pid=$!
-# The window manager is up once it has claimed the screen. Both waits last up to 30 s, as
-# the tests' own do: a loaded machine can take seconds to start either.
+# Waits up to 30 s, as the tests' own waits do (a loaded machine can take seconds), for
+# "$@" to succeed while the process $1 lives.
+wait_while_alive() {  # pid command...
+    local pid=$1 deadline=$((SECONDS + 30))
+    shift
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+display_written() { [[ -s "$workdir/display" ]]; }
+# The window manager is up once it has claimed the screen.
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-deadline=$((SECONDS + 30))
-until wm_up || ((SECONDS >= deadline)); do
-    sleep 0.1
+
+# Starts the virtual X server and its window manager. Xvfb picks a free display number
+# itself and writes it to the given descriptor.
+start_x() {
+    rm -f "$workdir/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+    xvfb_pid=$!
+    wait_while_alive "$xvfb_pid" display_written || { echo "Xvfb did not start" >"$workdir/why"; return 1; }
+    export DISPLAY=":$(head -n1 "$workdir/display")"
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer on $DISPLAY" >"$workdir/why"; return 1; }
+    openbox >"$workdir/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_while_alive "$wm_pid" wm_up || { echo "the window manager did not start" >"$workdir/why"; return 1; }
+}
+
+# The server and the window manager are the test's setting, not what it tests: a start
+# that fails (seen now and then on a loaded machine) is tried again, twice at most.
+for attempt in 1 2 3; do
+    start_x && break
+    echo "run-in-xvfb: $(cat "$workdir/why") (attempt $attempt)" >&2
+    cat "$workdir/xvfb.log" "$workdir/openbox.log" 2>/dev/null >&2
+    [[ -n "$wm_pid" ]] && { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
+    [[ -n "$xvfb_pid" ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+    wm_pid=""
+    xvfb_pid=""
+    ((attempt < 3)) || exit 1
 done
-wm_up || { echo "run-in-xvfb: the window manager did not start" >&2; cat "$workdir/openbox.log" >&2; exit 1; }
 
 export SDL_VIDEODRIVER=x11
 bash "$script" "${@:2}"
