@@ -62,15 +62,19 @@ sanitizer_preset() {  # with-fuzzers: 1 or 0
 # and fails the run.
 fuzz_briefly() {  # seconds per target
     mkdir -p out/fuzz/fuzz-findings
-    local name scratch log
+    local name scratch log fuzzer
     for name in dib form script; do
         scratch=$(mktemp -d)
         log=out/fuzz/fuzz-findings/$name.log
         cp tests/fuzz/corpus/$name/* "$scratch"/
         local dict=()
         [[ -f tests/fuzz/$name.dict ]] && dict=(-dict="tests/fuzz/$name.dict")
-        if ! ./out/fuzz/tests/fuzz/${name}_fuzzer -max_total_time="$1" -print_final_stats=1 "${dict[@]}" \
-            -artifact_prefix=out/fuzz/fuzz-findings/$name- "$scratch" >"$log" 2>&1; then
+        ./out/fuzz/tests/fuzz/${name}_fuzzer -max_total_time="$1" -print_final_stats=1 "${dict[@]}" \
+            -artifact_prefix=out/fuzz/fuzz-findings/$name- "$scratch" >"$log" 2>&1 &
+        fuzzer=$!
+        # Stopped early (another step failed): the fuzzer and its scratch corpus go too.
+        trap 'kill "$fuzzer" 2>/dev/null; wait "$fuzzer" 2>/dev/null; rm -rf "$scratch"; exit 1' TERM
+        if ! wait "$fuzzer"; then
             tail -n 60 "$log"
             echo "fuzz target $name failed; the input is kept in out/fuzz/fuzz-findings/" >&2
             rm -rf "$scratch"
