@@ -109,6 +109,8 @@ test)
         JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests) \
         >out/web-build.log 2>&1 &
     browser=$!
+    # Whatever step fails, the steps still running in the background end with the command.
+    trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
     checked=$(sanitizer_preset "$fuzzers")
     stage "the sanitizer build, out/$checked/"
@@ -126,7 +128,7 @@ test)
     # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
     # fixed times, so the sanitizers' slowdown only makes them take longer.
     stage "the sanitized suite"
-    ctest --preset "$checked" -j "$suite_jobs" || { kill "$browser" ${fuzzing:-} 2>/dev/null; exit 1; }
+    ctest --preset "$checked" -j "$suite_jobs"
     stage "the plain build, out/default/"
     build_preset default
     # The plain suite, whose real-window tests mostly wait, beside the end of the browser

@@ -16,9 +16,15 @@ done
 workdir=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
+# Ends the window manager and the server, whichever of them runs.
+stop_x() {
+    [[ -n "$wm_pid" ]] && { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
+    [[ -n "$xvfb_pid" ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+    wm_pid=""
+    xvfb_pid=""
+}
 cleanup() {
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_x
     rm -rf "$workdir"
 }
 trap cleanup EXIT
@@ -40,7 +46,7 @@ wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 # Starts the virtual X server and its window manager. Xvfb picks a free display number
 # itself and writes it to the given descriptor.
 start_x() {
-    rm -f "$workdir/display"
+    rm -f "$workdir/display" "$workdir/openbox.log"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
     xvfb_pid=$!
     wait_while_alive "$xvfb_pid" display_written || { echo "Xvfb did not start" >"$workdir/why"; return 1; }
@@ -57,10 +63,7 @@ for attempt in 1 2 3; do
     start_x && break
     echo "run-in-xvfb: $(cat "$workdir/why") (attempt $attempt)" >&2
     cat "$workdir/xvfb.log" "$workdir/openbox.log" 2>/dev/null >&2
-    [[ -n "$wm_pid" ]] && { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
-    [[ -n "$xvfb_pid" ]] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
-    wm_pid=""
-    xvfb_pid=""
+    stop_x
     ((attempt < 3)) || exit 1
 done
 
