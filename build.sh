@@ -63,7 +63,7 @@ sanitizer_preset() {  # with-fuzzers: 1 or 0
 fuzz_briefly() {  # seconds per target
     mkdir -p out/fuzz/fuzz-findings
     local name scratch log fuzzer
-    for name in dib form script; do
+    for name in dib form script collision; do
         scratch=$(mktemp -d)
         log=out/fuzz/fuzz-findings/$name.log
         cp tests/fuzz/corpus/$name/* "$scratch"/
@@ -115,12 +115,12 @@ test)
     checked=$(sanitizer_preset "$fuzzers")
     stage "the sanitizer build, out/$checked/"
     build_preset "$checked"
-    # A fuzz target is one process on one core. The fuzz runs (a minute each, one after
+    # A fuzz target is one process on one core. The fuzz runs (45 s each, one after
     # another) take one core while the sanitized suite runs one test at a time on the other.
     suite_jobs=$jobs
     if ((fuzzers)); then
         stage "the fuzz runs, beside the next steps"
-        fuzz_briefly 60 >out/fuzz/fuzz-findings.log 2>&1 &
+        fuzz_briefly 45 >out/fuzz/fuzz-findings.log 2>&1 &
         fuzzing=$!
         suite_jobs=$((jobs > 1 ? jobs - 1 : 1))
     fi

@@ -87,7 +87,7 @@ TBenchGame::TBenchGame(TBenchPresentation presentation, TBenchScene scene)
         // Three shots as a held fire button leaves them: 7 steps (89.6 pixels) apart.
         for (int i = 0; i < 3; ++i) {
             ++PlayerShip->ShotCount;
-            auto* shot = new TShootSprite(&engine);  // owned by the engine
+            auto* shot = NewSprite<TShootSprite>(&engine);  // owned by the engine
             shot->Y -= i * 7 * 12.8;
         }
     }

@@ -46,7 +46,7 @@ public:
         const int columns = static_cast<int>(std::ceil(std::sqrt(count * width / height)));
         const int rows = (count + columns - 1) / columns;
         for (int i = 0; i < count; ++i) {
-            auto* enemy = new TScaleEnemy(&engine);  // owned by the engine
+            auto* enemy = NewSprite<TScaleEnemy>(&engine);  // owned by the engine
             enemy->X = std::trunc((i % columns) * width / columns);
             enemy->Y = std::trunc((i / columns) * height / rows);
             enemy->Checks = checking && i % 20 == 0;

@@ -79,13 +79,13 @@ void TForm1::FormCreate(TComponent*)
     TSpriteEngine& engine = DXSpriteEngine1->Engine();
     for (int j = 1; j <= 5; ++j) {
         for (int k = 1; k <= 10; ++k) {
-            auto* enemy = new TMechantSprite(&engine);  // owned by the engine
+            auto* enemy = NewSprite<TMechantSprite>(&engine);  // owned by the engine
             enemy->X = k * enemy->Width;
             enemy->Y = j * enemy->Height;
         }
     }
     EnemiesLeft = 50;
-    PlayerShip = new TPlayerSprite(&engine);
+    PlayerShip = NewSprite<TPlayerSprite>(&engine);
 }
 
 void TForm1::DXTimer1Timer(TComponent*, int)

@@ -52,7 +52,7 @@ void TPlayerSprite::StepMove(int32_t step)
     if (states.Contains(StateButton1) && ShotCount < 3 && StepTotal - LastShotAt >= 100) {
         ++ShotCount;
         try {
-            new TShootSprite(Engine());  // the engine owns the shot
+            NewSprite<TShootSprite>(Engine());  // the engine owns the shot
         } catch (...) {
             // No shot exists to lower the count again: without this, three failed shots
             // would leave the ship unable to fire for good.

@@ -1,13 +1,12 @@
 // The collision walk over the engine's copy of its tree, and the reports that keep the
 // copy exact: every visit, test and call into sprite code happens in the same order and
-// with the same results as in the recursive walk (collision.cpp), which the copy falls
-// back to wherever it cannot know.
+// with the same results as in the recursive walk (sprite_collisions.cpp), which the copy
+// falls back to wherever it cannot know.
 #include "sprite/collision_cache.h"
 
+#include <bit>
 #include <cstddef>
-#include <cstring>
 
-#include "sprite/image_sprite.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
 
@@ -18,34 +17,6 @@ namespace {
 // overlaps and the second never does.
 constexpr TRect kAlwaysStop{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 constexpr TRect kNeverStop{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-
-using TCode = const void*;
-
-// The code a sprite's GetBounds runs, read from its virtual table (the Itanium C++ ABI of
-// GCC and Clang on x86). Null where that layout is not known: every sprite then counts as
-// one with a GetBounds of its own, and the walk asks it, which is exact, only slower.
-TCode BoundsCode(const TSprite& sprite)
-{
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-    void (TSprite::*member)(TRect&) const = &TSprite::GetBounds;
-    struct TMemberPointer {
-        uintptr_t Pointer;  // for a virtual function: 1 + its offset in the table
-        ptrdiff_t Adjust;
-    } layout{};
-    static_assert(sizeof(layout) == sizeof(member));
-    std::memcpy(&layout, &member, sizeof(layout));
-    if ((layout.Pointer & 1) == 0)
-        return nullptr;
-    const char* table = nullptr;
-    std::memcpy(&table, &sprite, sizeof(table));
-    TCode code = nullptr;
-    std::memcpy(&code, table + layout.Pointer - 1, sizeof(code));
-    return code;
-#else
-    (void)sprite;
-    return nullptr;
-#endif
-}
 
 // The first slot from `slot` whose scan rectangle overlaps `source` (not empty), or `count`.
 // Blocks of eight are tested without branches, so the compiler can keep them in vector
@@ -62,7 +33,7 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
             hits |= static_cast<unsigned>(overlap) << k;
         }
         if (hits != 0)
-            return slot + __builtin_ctz(hits);
+            return slot + std::countr_zero(hits);
         slot += kBlock;
     }
     for (; slot < count; ++slot) {
@@ -73,55 +44,13 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
     return count;
 }
 
-// The code of TSprite's and TImageSprite's own GetBounds, read from objects of exactly
-// those classes.
-struct TKnownBounds {
-    TKnownBounds()
-    {
-        const TSprite plain(nullptr);
-        const TImageSprite image(nullptr);
-        Plain = BoundsCode(plain);
-        Image = BoundsCode(image);
-    }
-    TCode Plain = nullptr;
-    TCode Image = nullptr;
-};
-
-const TKnownBounds knownBounds;
-
 }  // namespace
-
-// The rectangle of these depends on the position (and the parents'), the size,
-// WrapAround and the engine's surface rectangle, all of which report their changes.
-bool HasKnownBounds(const TSprite& sprite)
-{
-    const TCode code = BoundsCode(sprite);
-    return code && (code == knownBounds.Plain || code == knownBounds.Image);
-}
 
 void TCollisionCache::WalkPlain(TSpriteEngine& engine)
 {
     const int32_t count = engine.ChildCount();
     for (int32_t i = 0; i < count; ++i)
         engine.GetChild(i)->WalkCollisions(engine);
-}
-
-void TSprite::GeometryChanged()
-{
-    geometryChanged_ = true;
-    if (engine_)
-        engine_->collisionCache_.SpriteChanged(*this);
-    // An engine that moves (or gets another surface) moves every rectangle of its own tree.
-    if (isEngine_)
-        static_cast<TSpriteEngine*>(this)->collisionCache_.EngineChanged();
-}
-
-void TSprite::TreeChanged()
-{
-    if (engine_)
-        engine_->collisionCache_.TreeChanged();
-    if (isEngine_)
-        static_cast<TSpriteEngine*>(this)->collisionCache_.TreeChanged();
 }
 
 void TCollisionCache::Walk(TSpriteEngine& engine, TSprite& source)
@@ -224,6 +153,11 @@ void TCollisionCache::FinishPlain(TSpriteEngine& engine, int32_t slot)
 
 bool TCollisionCache::Refresh(TSpriteEngine& engine)
 {
+    // A nested engine's sprites sit where the sprites above it (in another engine's tree)
+    // put them, and moves up there are reported to that engine only: such a tree is
+    // always walked plainly.
+    if (engine.Parent())
+        return false;
     if (stale_)
         Rebuild(engine);
     if (!usable_)
@@ -264,7 +198,7 @@ void TCollisionCache::Read(int32_t slot)
     if (!sprite.Collidable) {
         kinds_[at] = TKind::NotCollidable;
         scan_[at] = kAlwaysStop;
-    } else if (HasKnownBounds(sprite)) {
+    } else if (sprite.StandardBounds()) {
         TRect bounds;
         sprite.GetBounds(bounds);
         kinds_[at] = TKind::Plain;
@@ -301,15 +235,21 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     engineChildCount_ = engine.ChildCount();
     for (int32_t i = 0; i < engineChildCount_; ++i)
         Add(engine, *engine.GetChild(i), -1, i);
-    ReadAll(engine);
+    if (usable_)
+        ReadAll(engine);
 }
 
 void TCollisionCache::Add(TSpriteEngine& engine, TSprite& sprite, int32_t parentSlot, int32_t indexInParent)
 {
-    const auto slot = static_cast<int32_t>(sprites_.size());
-    // The sprites of an engine nested in the tree report to that engine, not to this one.
-    if (sprite.engine_ != &engine)
+    // The sprites of an engine nested in the tree report to that engine, not to this one:
+    // the copy cannot serve the tree, and it keeps nothing in them.
+    if (!usable_)
+        return;
+    if (sprite.isEngine_) {
         usable_ = false;
+        return;
+    }
+    const auto slot = static_cast<int32_t>(sprites_.size());
     sprite.collisionSlot_ = slot;
     sprites_.push_back(&sprite);
     scan_.push_back(kAlwaysStop);

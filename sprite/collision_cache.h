@@ -4,9 +4,10 @@
 // is a scan of contiguous rectangles. It stays exact without re-reading the sprites: a
 // change of a sprite's position, size or flags is reported by the sprite (TSpriteField),
 // a sprite added or freed marks the whole copy stale, and a walk re-reads what changed
-// after every call into sprite code. Where the copy cannot know (a sprite class with a
-// GetBounds of its own, an engine nested in the tree, a tree changed during the walk),
-// the walk asks the sprites as the plain recursive walk does.
+// after every call into sprite code. Only a root engine uses its copy. Where the copy
+// cannot know (a sprite not made by NewSprite of a class with a standard GetBounds, an
+// engine nested in the tree, a tree changed during the walk), the walk asks the sprites
+// as the plain recursive walk does.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,6 @@
 
 class TSprite;
 class TSpriteEngine;
-
-// True when the sprite's rectangle comes from TSprite's or TImageSprite's own GetBounds,
-// which read nothing but fields that report their changes.
-bool HasKnownBounds(const TSprite& sprite);
 
 class TCollisionCache {
 public:

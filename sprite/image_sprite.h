@@ -4,12 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "sprite/sprite.h"
 
 class TPictureCollectionItem;
 
-class TImageSprite : public TSprite {
+// TImageSprite's field whose changes the collision cache must hear of (see TSpriteFields).
+struct TImageSpriteFields {
+    // The rectangle wraps around the engine's surface. While the surface area plus the
+    // sprite's size is 0 or less on an axis (no surface ever attached, no size), that
+    // axis is left unwrapped.
+    TSpriteField<bool, TSpriteFieldId::WrapAround> WrapAround{false};
+};
+static_assert(std::is_standard_layout_v<TImageSpriteFields>);
+
+class TImageSprite : public TSprite, public TImageSpriteFields {
 public:
     explicit TImageSprite(TSprite* parent);
 
@@ -39,13 +49,9 @@ public:
     int32_t FirstPattern = 0;
     TPictureCollectionItem* ImageItem = nullptr;  // not owned: the image list owns its items
     bool PixelCollision = false;
-    // The rectangle wraps around the engine's surface. While the surface area plus the
-    // sprite's size is 0 or less on an axis (no surface ever attached, no size), that
-    // axis is left unwrapped.
-    TSpriteField<bool, TSpriteFieldId::WrapAround> WrapAround{false};
 };
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-SKIRMISH_SPRITE_FIELD_OWNER(WrapAround, TImageSprite, WrapAround)
-#pragma GCC diagnostic pop
+SKIRMISH_SPRITE_FIELD_OWNER(WrapAround, TImageSprite, TImageSpriteFields)
+
+template <>
+inline constexpr bool IsStandardBoundsClass<TImageSprite> = true;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/rect.h"
@@ -14,7 +16,21 @@
 class TSpriteEngine;
 class TCollisionCache;
 
-class TSprite {
+// The fields that sprite classes read and write directly. Those whose changes the
+// collision cache must hear of are TSpriteFields; the struct is standard-layout, so each
+// of them finds its sprite from its own place in it.
+struct TSpriteFields {
+    TSpriteField<bool, TSpriteFieldId::Collidable> Collidable{true};
+    bool Movable = true;
+    bool Visible = true;
+    TSpriteField<double, TSpriteFieldId::X> X{0};
+    TSpriteField<double, TSpriteFieldId::Y> Y{0};
+    TSpriteField<int32_t, TSpriteFieldId::Width> Width{0};
+    TSpriteField<int32_t, TSpriteFieldId::Height> Height{0};
+};
+static_assert(std::is_standard_layout_v<TSpriteFields>);
+
+class TSprite : public TSpriteFields {
 public:
     // Creates the sprite and registers it with `parent` (null for a root). The parent
     // owns the new sprite from then on. Sprite classes derive and take only the parent,
@@ -78,6 +94,8 @@ public:
     TSprite* Parent() const { return parent_; }
     bool Killed() const { return killed_; }
     int32_t Z() const { return z_; }
+    // Made by NewSprite of a class whose GetBounds is a standard one (see KeepsStandardBounds).
+    bool StandardBounds() const { return standardBounds_; }
 
 private:
     // Children and DrawOrder come and go together: made with the first child, freed
@@ -97,6 +115,11 @@ private:
     // The tree below this sprite gained or lost a sprite.
     void TreeChanged();
 
+    // Set once the object is complete (while a base constructor runs, a walk must still ask).
+    void MarkStandardBounds();
+    template <class T, class... Args>
+    friend T* NewSprite(TSprite* parent, Args&&... args);
+
     friend void NoteGeometryChange(TSprite& sprite);
     friend class TCollisionCache;
     friend class TSpriteEngine;
@@ -108,22 +131,8 @@ private:
     bool isEngine_ = false;         // a TSpriteEngine, root of its own cache
     bool geometryChanged_ = false;  // told the cache already; cleared when it refreshes
     int32_t collisionSlot_ = -1;    // place in the engine's collision cache
-
-public:
-    // Written directly by sprite classes; writes of these four and Collidable reach the
-    // collision cache (see TSpriteField).
-    TSpriteField<bool, TSpriteFieldId::Collidable> Collidable{true};
-    bool Movable = true;
-    bool Visible = true;
-    TSpriteField<double, TSpriteFieldId::X> X{0};
-    TSpriteField<double, TSpriteFieldId::Y> Y{0};
-
-private:
-    int32_t z_ = 0;  // written only through ChangeZ
-
-public:
-    TSpriteField<int32_t, TSpriteFieldId::Width> Width{0};
-    TSpriteField<int32_t, TSpriteFieldId::Height> Height{0};
+    bool standardBounds_ = false;   // made by NewSprite of a class that keeps the standard GetBounds
+    int32_t z_ = 0;                 // written only through ChangeZ
 };
 
 inline void NoteGeometryChange(TSprite& sprite)
@@ -132,23 +141,61 @@ inline void NoteGeometryChange(TSprite& sprite)
         sprite.GeometryChanged();
 }
 
-// The fields find their sprite by their fixed place in it. TSprite has a virtual table
-// but no virtual base, so its layout is fixed and offsetof is exact (GCC and Clang only
-// warn that the language leaves it to them).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-#define SKIRMISH_SPRITE_FIELD_OWNER(Id, Class, Field)                                         \
-    template <>                                                                               \
-    inline TSprite& OwnerOfField<TSpriteFieldId::Id>(void* field)                             \
-    {                                                                                         \
-        return *reinterpret_cast<Class*>(static_cast<char*>(field) - offsetof(Class, Field)); \
+#define SKIRMISH_SPRITE_FIELD_OWNER(Id, Owner, Fields)                                   \
+    template <>                                                                          \
+    inline TSprite& OwnerOfField<TSpriteFieldId::Id>(void* field)                        \
+    {                                                                                    \
+        return SpriteOfFieldIn<Owner, Fields>(field, offsetof(Fields, Id));              \
     }
-SKIRMISH_SPRITE_FIELD_OWNER(X, TSprite, X)
-SKIRMISH_SPRITE_FIELD_OWNER(Y, TSprite, Y)
-SKIRMISH_SPRITE_FIELD_OWNER(Width, TSprite, Width)
-SKIRMISH_SPRITE_FIELD_OWNER(Height, TSprite, Height)
-SKIRMISH_SPRITE_FIELD_OWNER(Collidable, TSprite, Collidable)
-#pragma GCC diagnostic pop
+SKIRMISH_SPRITE_FIELD_OWNER(X, TSprite, TSpriteFields)
+SKIRMISH_SPRITE_FIELD_OWNER(Y, TSprite, TSpriteFields)
+SKIRMISH_SPRITE_FIELD_OWNER(Width, TSprite, TSpriteFields)
+SKIRMISH_SPRITE_FIELD_OWNER(Height, TSprite, TSpriteFields)
+SKIRMISH_SPRITE_FIELD_OWNER(Collidable, TSprite, TSpriteFields)
+
+// Classes whose own GetBounds reads nothing but fields that report their changes (and the
+// engine's surface rectangle): TSprite's here, TImageSprite's next to it.
+template <class C>
+inline constexpr bool IsStandardBoundsClass = false;
+template <>
+inline constexpr bool IsStandardBoundsClass<TSprite> = true;
+
+namespace sprite_detail {
+template <class M>
+struct TMemberClass;
+template <class C, class F>
+struct TMemberClass<F C::*> {
+    using Type = C;
+};
+}  // namespace sprite_detail
+
+// Whether an object of exactly class T gets its rectangle from a standard GetBounds: the
+// GetBounds that T's name lookup finds is declared by a standard class. A GetBounds of T's
+// own, or of any class between T and the standard one, is found first and says no.
+template <class T>
+constexpr bool KeepsStandardBounds()
+{
+    if constexpr (requires { &T::GetBounds; }) {
+        using Declaring = typename sprite_detail::TMemberClass<decltype(&T::GetBounds)>::Type;
+        return std::is_same_v<decltype(&T::GetBounds), void (Declaring::*)(TRect&) const> &&
+               IsStandardBoundsClass<Declaring>;
+    } else {
+        return false;
+    }
+}
+
+// Creates a sprite of class T under `parent`, which owns it, like `new T(parent, args...)`.
+// Made this way, a sprite of a class that keeps the standard GetBounds lets the collision
+// walks and Draw take its rectangle from their own copy; any sprite made with a plain
+// `new` is asked for its rectangle at every visit, which gives the same results, slower.
+template <class T, class... Args>
+T* NewSprite(TSprite* parent, Args&&... args)
+{
+    T* sprite = new T(parent, std::forward<Args>(args)...);
+    if constexpr (KeepsStandardBounds<T>())
+        sprite->MarkStandardBounds();
+    return sprite;
+}
 
 // A reference to a sprite class: creates a sprite of that class under a parent, which
 // then owns it (with a null parent the caller owns it).
@@ -163,7 +210,7 @@ protected:
 template <class T>
 class TSpriteClassOf final : public TSpriteClass {
 public:
-    T* Create(TSprite* parent) const override { return new T(parent); }
+    T* Create(TSprite* parent) const override { return NewSprite<T>(parent); }
 };
 
 // SpriteClassOf<TMechantSprite> is the class reference of TMechantSprite.

@@ -67,3 +67,32 @@ void TSprite::WalkCollisions(TSpriteEngine& engine)
     for (int32_t i = 0; i < count; ++i)
         lists_->Children[static_cast<size_t>(i)]->WalkCollisions(engine);
 }
+
+// Only a root engine keeps a copy of its tree (a nested engine's walks are plain), so a
+// sprite reports to its engine's copy only when that engine is a root, and no copy ever
+// keeps anything in the sprites of another engine.
+void TSprite::GeometryChanged()
+{
+    if (engine_ && !engine_->parent_) {
+        geometryChanged_ = true;
+        engine_->collisionCache_.SpriteChanged(*this);
+    }
+    // A root engine that moves (or gets another surface) moves every rectangle of its tree.
+    if (isEngine_ && !parent_)
+        static_cast<TSpriteEngine*>(this)->collisionCache_.EngineChanged();
+}
+
+void TSprite::TreeChanged()
+{
+    if (engine_)
+        engine_->collisionCache_.TreeChanged();
+    if (isEngine_)
+        static_cast<TSpriteEngine*>(this)->collisionCache_.TreeChanged();
+}
+
+void TSprite::MarkStandardBounds()
+{
+    standardBounds_ = true;
+    // A copy made while the object was being built asked it at every visit: read it again.
+    NoteGeometryChange(*this);
+}

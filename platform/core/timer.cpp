@@ -1,6 +1,7 @@
 // TDXTimer: firing from idle time with wrap-safe 32-bit millisecond arithmetic.
 #include "platform/core/timer.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/core/backend.h"
@@ -56,15 +57,18 @@ void TDXTimer::UpdateRunning()
         return;
     if (run && Application->IdleHandler() && Application->IdleHandler() != this) {
         // The application has one idle slot: taking it would silently stop the timer
-        // that holds it (the game's frames would never run again).
+        // that holds it (the game's frames would never run again). Refused once: the
+        // timer is left disabled, so a later reactivation does not ask again.
+        enabled_ = false;
         const auto* holder = dynamic_cast<const TComponent*>(Application->IdleHandler());
         throw Exception(Format("%s cannot run: the application's idle time belongs to %s", Name().c_str(),
                                holder ? holder->Name().c_str() : "another handler"));
     }
     running_ = run;
     if (run) {
-        // Resuming: no time is made up for the pause.
+        // Resuming: no time is made up for the pause, and the moment counts as the last firing.
         lastTime_ = Now();
+        lastFiring_ = lastTime_;
         Application->SetIdleHandler(this);
     } else if (Application && Application->IdleHandler() == this) {
         Application->SetIdleHandler(nullptr);
@@ -82,11 +86,16 @@ int TDXTimer::ApplicationIdle()
     // after this one was. The loop sleeps between firings, and every wake-up comes a
     // little late (whole-millisecond timeouts, the scheduler), which would otherwise
     // take 5 to 15 % off the frame rate; a loop that polled without sleeping would not
-    // lose it. Lateness of a whole period or more is not made up: the period starts
-    // again now, so a slow machine runs slower and a pause stays a pause.
+    // lose it. At most half an Interval is carried, so two firings are never closer than
+    // half an Interval. Lateness of a whole period or more is not made up: the period
+    // starts again now, so a slow machine runs slower and a pause stays a pause.
     const uint32_t late = elapsed - interval;
-    lastTime_ = interval > 0 && late < interval ? now - late : now;
-    uint32_t lag = interval > 0 ? elapsed / interval : elapsed;
+    const uint32_t carried = late < interval ? std::min(late, interval / 2) : 0;
+    lastTime_ = now - carried;
+    // LagCount counts from the last actual firing, whatever was carried over.
+    const uint32_t sinceFiring = now - lastFiring_;
+    lastFiring_ = now;
+    uint32_t lag = interval > 0 ? sinceFiring / interval : sinceFiring;
     if (lag < 1)
         lag = 1;
     DoTimer(lag > INT_MAX ? INT_MAX : static_cast<int>(lag));

@@ -81,15 +81,44 @@ TEST_F(TimerTest, LatenessUnderOnePeriodKeepsTheSchedule)
     EXPECT_EQ(lags.size(), 1u);
     EXPECT_EQ(IdleAfter(1), 10);  // at 20, on schedule
     EXPECT_EQ(lags.size(), 2u);
-    // 9 ms late, just under a period: the next one comes 1 ms later, then every 10 ms.
-    EXPECT_EQ(IdleAfter(19), 1);
-    EXPECT_EQ(IdleAfter(1), 10);
+    // 9 ms late, just under a period: only half a period is carried, so the next one
+    // comes 5 ms later (never closer), then every 10 ms.
+    EXPECT_EQ(IdleAfter(19), 5);
+    EXPECT_EQ(IdleAfter(5), 10);
     EXPECT_EQ(lags, (std::vector<int>{1, 1, 1, 1}));
     // A whole period late: nothing is made up, the period starts again at the firing.
     EXPECT_EQ(IdleAfter(20), 10);
     EXPECT_EQ(lags.back(), 2);
     EXPECT_EQ(IdleAfter(9), 1);
     EXPECT_EQ(lags.size(), 5u);
+}
+
+TEST_F(TimerTest, LagCountsFromTheLastFiringNotFromTheCarriedSchedule)
+{
+    StartTimer(0);
+    IdleAfter(19);  // 9 ms late: fires, the schedule carries 5 ms
+    EXPECT_EQ(IdleAfter(1), 4);  // not at 20: firings stay half a period apart
+    IdleAfter(11);  // at 31: 12 ms since the firing at 19
+    EXPECT_EQ(lags, (std::vector<int>{1, 1}));
+}
+
+TEST_F(TimerTest, ASecondTimerIsRefusedOnceAndLeftDisabled)
+{
+    StartTimer(0);
+    TDXTimer* first = timer;
+    auto* second = new TDXTimer(app.get());
+    second->SetName("DXTimer2");
+    first->SetName("DXTimer1");
+    EXPECT_THROW(second->Loaded(), Exception);
+    EXPECT_FALSE(second->Enabled());
+    EXPECT_FALSE(second->Running());
+    // Reactivation asks nobody again: no error, the first timer keeps the slot.
+    Focus(false);
+    Focus(true);
+    EXPECT_TRUE(windows->ErrorReports().empty());
+    EXPECT_EQ(app->IdleHandler(), first);
+    IdleAfter(10);
+    EXPECT_EQ(lags.size(), 1u);
 }
 
 TEST_F(TimerTest, ZeroIntervalFiresAtEveryIdleWithLagAtLeastOne)

@@ -74,8 +74,8 @@ struct TTree {
     TProbe& Add(TSprite* parent, TRect bounds, bool ownBounds = false)
     {
         const int id = static_cast<int>(probes.size());
-        TProbe* p = ownBounds ? new TOwnBoundsProbe(parent ? parent : &engine, log, id)
-                              : new TProbe(parent ? parent : &engine, log, id);
+        TProbe* p = ownBounds ? NewSprite<TOwnBoundsProbe>(parent ? parent : &engine, log, id)
+                              : NewSprite<TProbe>(parent ? parent : &engine, log, id);
         TSprite* above = parent ? parent : &engine;
         p->X = bounds.Left - above->AbsoluteX();
         p->Y = bounds.Top - above->AbsoluteY();

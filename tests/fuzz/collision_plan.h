@@ -1,0 +1,385 @@
+// Random sprite trees and the walks over them, played from a string of bytes: once with the
+// engines' collision copies and once with the plain recursive walk. Every HitTest,
+// GetBounds asked of a class with its own, HandleCollision, returned count, the engines'
+// walk state and the final tree go into a log; the two logs must be the same. Shared by
+// the collision fuzzer and the differential test that plays seeded plans and the corpus.
+//
+// A plan builds two root engines with trees up to depth 4: image sprites made by NewSprite
+// (the copy knows their rectangle), the same made with a plain `new`, a class with a
+// GetBounds of its own, engines nested under sprites. Then, step by step: collision walks of
+// any sprite, sprites moved (by fractional and negative amounts, the roots and nested
+// engines too), resized, flags toggled, sprites added, killed, freed (between walks only),
+// FreeKilled. Handlers and HitTest do the same during walks, clear or set WalkDone and walk
+// sprites of other engines.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/surface.h"
+#include "sprite/image_sprite.h"
+#include "sprite/sprite.h"
+#include "sprite/sprite_engine.h"
+
+namespace collision_plan {
+
+using TLog = std::vector<std::string>;
+
+// The plan's bytes, read as small choices; past the end every choice is 0, and Done says so.
+class TChoices {
+public:
+    TChoices(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    int Pick(int n)
+    {
+        if (n <= 1 || at_ >= size_) {
+            if (n > 1)
+                ++at_;
+            return 0;
+        }
+        return data_[at_++] % n;
+    }
+    bool Done() const { return at_ >= size_; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+class TPlay;
+
+// Every sprite of a plan: an image sprite with an id that logs its calls and reacts as the
+// plan says.
+class TPlanSprite : public TImageSprite {
+public:
+    TPlanSprite(TSprite* parent, TPlay& play, int id);
+    ~TPlanSprite() override;
+    bool HitTest(TSprite& other) override;
+    void HandleCollision(TSprite& other, bool& walkDone) override;
+
+    TPlay& Play;
+    const int Id;
+};
+
+// A class with a GetBounds of its own: shifted by a value that is no sprite field, so only
+// asking it at every visit finds a change.
+class TOwnBoundsSprite : public TPlanSprite {
+public:
+    using TPlanSprite::TPlanSprite;
+    void GetBounds(TRect& bounds) const override;
+    int Shift = 0;
+};
+
+// An engine nested under a sprite.
+class TNestedEngine : public TSpriteEngine {
+public:
+    TNestedEngine(TSprite* parent, TPlay& play, int id) : TSpriteEngine(parent), Play(play), Id(id) {}
+    ~TNestedEngine() override;
+
+    TPlay& Play;
+    const int Id;
+};
+
+class TPlay {
+public:
+    TPlay(const uint8_t* data, size_t size, bool copy) : choices_(data, size), copy_(copy)
+    {
+        for (int i = 0; i < 2; ++i) {
+            surfaces_.push_back(MakeSurface(200 - 40 * i, 150));
+            roots_.push_back(std::make_unique<TSpriteEngine>(nullptr));
+            roots_.back()->CollisionCache().SetEnabled(copy);
+            roots_.back()->AttachSurface(surfaces_.back().get());
+        }
+    }
+    ~TPlay()
+    {
+        // The trees go before the log the sprites write into.
+        roots_.clear();
+    }
+
+    TLog Run()
+    {
+        for (int i = 0; i < 24; ++i)
+            AddRandom(nullptr, 0);
+        for (int step = 0; step < 400 && !choices_.Done(); ++step) {
+            switch (choices_.Pick(8)) {
+            case 0:
+            case 1:
+            case 2: WalkRandom(); break;
+            case 3: Disturb(); break;
+            case 4: AddRandom(nullptr, 0); break;
+            case 5:
+                if (TSprite* s = LiveRandom())
+                    s->Kill();
+                break;
+            case 6: FreeRandom(); break;
+            default:
+                for (auto& root : roots_)
+                    root->FreeKilled();
+                break;
+            }
+        }
+        DumpTrees();
+        return log_;
+    }
+
+    // Called by the sprites.
+    bool HitTest(TPlanSprite& self, TSprite& other)
+    {
+        log_.push_back("test " + std::to_string(self.Id) + " " + std::to_string(IdOf(other)));
+        if (choices_.Pick(10) == 0)
+            Disturb();
+        return choices_.Pick(6) != 0;
+    }
+    void Hit(TPlanSprite& self, TSprite& other, bool& walkDone)
+    {
+        log_.push_back("hit " + std::to_string(self.Id) + " " + std::to_string(IdOf(other)));
+        for (int k = choices_.Pick(3); k >= 0; --k)
+            React(self, walkDone);
+    }
+    void Asked(const TOwnBoundsSprite& sprite) { log_.push_back("bounds " + std::to_string(sprite.Id)); }
+    void Forget(const TSprite* sprite) { std::erase(live_, sprite); }
+    // Walks that ran on a copy to their end (none when played plainly).
+    int WalksOnCopy() const { return walksOnCopy_; }
+
+private:
+    static std::unique_ptr<TDirectDrawSurface> MakeSurface(int width, int height)
+    {
+        TPixelFormat format;
+        format.BitCount = 32;
+        return std::make_unique<TDirectDrawSurface>(width, height, format);
+    }
+
+    static int IdOf(const TSprite& sprite)
+    {
+        if (const auto* s = dynamic_cast<const TPlanSprite*>(&sprite))
+            return s->Id;
+        if (const auto* e = dynamic_cast<const TNestedEngine*>(&sprite))
+            return e->Id;
+        return -1;
+    }
+
+    static int Depth(const TSprite* sprite)
+    {
+        int depth = 0;
+        for (; sprite && sprite->Parent(); sprite = sprite->Parent())
+            ++depth;
+        return depth;
+    }
+
+    TSprite* LiveRandom()
+    {
+        if (live_.empty())
+            return nullptr;
+        return live_[static_cast<size_t>(choices_.Pick(static_cast<int>(live_.size())))];
+    }
+
+    // Any sprite, a root or a nested engine: something to move.
+    TSprite* AnyRandom()
+    {
+        const int n = static_cast<int>(live_.size() + roots_.size());
+        const auto at = static_cast<size_t>(choices_.Pick(n));
+        return at < live_.size() ? live_[at] : roots_[at - live_.size()].get();
+    }
+
+    void AddRandom(TSprite* parent, int depth)
+    {
+        if (live_.size() >= 90)
+            return;
+        if (!parent) {
+            TSprite* candidate = choices_.Pick(3) == 0 ? LiveRandom() : nullptr;
+            parent = candidate && Depth(candidate) < 4 ? candidate : roots_[static_cast<size_t>(choices_.Pick(2))].get();
+        }
+        const int id = nextId_++;
+        TSprite* made = nullptr;
+        switch (choices_.Pick(10)) {
+        case 0: made = NewSprite<TOwnBoundsSprite>(parent, *this, id); break;
+        case 1: made = new TPlanSprite(parent, *this, id); break;  // asked at every visit
+        case 2: {
+            auto* nested = NewSprite<TNestedEngine>(parent, *this, id);
+            nested->CollisionCache().SetEnabled(copy_);
+            made = nested;
+            break;
+        }
+        default: made = NewSprite<TPlanSprite>(parent, *this, id); break;
+        }
+        live_.push_back(made);
+        made->X = choices_.Pick(240) - 20 - parent->AbsoluteX() + choices_.Pick(4) * 0.25;
+        made->Y = choices_.Pick(190) - 20 - parent->AbsoluteY() - choices_.Pick(4) * 0.25;
+        made->Width = choices_.Pick(40);
+        made->Height = choices_.Pick(30);
+        made->Collidable = choices_.Pick(8) != 0;
+        if (auto* image = dynamic_cast<TImageSprite*>(made))
+            image->WrapAround = choices_.Pick(5) == 0;
+        // Nested engines get sprites of their own; other sprites now and then children.
+        const bool nested = dynamic_cast<TSpriteEngine*>(made) != nullptr;
+        if (depth < 3 && Depth(made) < 4)
+            for (int k = nested ? 1 + choices_.Pick(3) : choices_.Pick(4) == 0 ? choices_.Pick(3) : 0; k > 0; --k)
+                AddRandom(made, depth + 1);
+    }
+
+    void Disturb()
+    {
+        TSprite* s = AnyRandom();
+        const double amount = choices_.Pick(41) - 20 + choices_.Pick(8) * 0.125;
+        switch (choices_.Pick(8)) {
+        case 0: s->X += amount; break;
+        case 1: s->Y -= amount; break;
+        case 2: s->Width = choices_.Pick(40) - 2; break;
+        case 3: s->Height *= 0.5; break;
+        case 4: s->Collidable ^= true; break;
+        case 5:
+            if (auto* image = dynamic_cast<TImageSprite*>(s))
+                image->WrapAround = !image->WrapAround;
+            break;
+        case 6:
+            if (auto* own = dynamic_cast<TOwnBoundsSprite*>(s))
+                own->Shift = choices_.Pick(7) - 3;
+            break;
+        default: s->X = -0.0; break;
+        }
+    }
+
+    void React(TPlanSprite& self, bool& walkDone)
+    {
+        switch (choices_.Pick(12)) {
+        case 0: walkDone = true; break;
+        case 1: walkDone = false; break;
+        case 2: self.Kill(); break;
+        case 3: self.Collidable = false; break;
+        case 4:
+            if (TSprite* s = LiveRandom())
+                s->Kill();
+            break;
+        case 5: AddRandom(nullptr, 0); break;
+        case 6: {
+            // An ancestor of the sprite hit (or its engine) moves, taking the subtree along.
+            TSprite* above = self.Parent();
+            for (int up = choices_.Pick(3); up > 0 && above && above->Parent(); --up)
+                above = above->Parent();
+            if (above)
+                above->X += choices_.Pick(61) - 30 + 0.5;
+            break;
+        }
+        case 7: WalkRandom(); break;  // a sprite of an engine not walking now
+        default: Disturb(); break;
+        }
+    }
+
+    void WalkRandom()
+    {
+        TSprite* source = LiveRandom();
+        if (!source || walkDepth_ >= 3)
+            return;
+        // One walk per engine at a time: a walk is not re-entrant on its own engine.
+        for (const TSpriteEngine* engine : walking_)
+            if (engine == source->Engine())
+                return;
+        walking_.push_back(source->Engine());
+        ++walkDepth_;
+        log_.push_back("walk " + std::to_string(IdOf(*source)));
+        const int32_t hits = source->CheckCollisions();
+        // The walk's state as the engine keeps it afterwards.
+        std::string state = "= " + std::to_string(hits);
+        if (const TSpriteEngine* engine = source->Engine()) {
+            const TRect& b = engine->SourceBounds();
+            state += " hits " + std::to_string(engine->HitCount()) + (engine->WalkDone() ? " done" : "") + " (" +
+                     std::to_string(b.Left) + "," + std::to_string(b.Top) + "," + std::to_string(b.Right) + "," +
+                     std::to_string(b.Bottom) + ")";
+        }
+        log_.push_back(state);
+        if (source->Engine() && source->Engine()->CollisionCache().LastWalkUsedCopy())
+            ++walksOnCopy_;
+        --walkDepth_;
+        walking_.pop_back();
+    }
+
+    // Freed between walks only: the walks rely on no sprite being freed while they run.
+    void FreeRandom()
+    {
+        if (walkDepth_ == 0)
+            if (TSprite* s = LiveRandom())
+                delete s;
+    }
+
+    void Dump(const TSprite& sprite, int depth)
+    {
+        std::string line(static_cast<size_t>(depth), ' ');
+        line += std::to_string(IdOf(sprite)) + " x" + std::to_string(std::bit_cast<uint64_t>(double(sprite.X))) + " y" +
+                std::to_string(std::bit_cast<uint64_t>(double(sprite.Y))) + " " + std::to_string(sprite.Width) + "x" +
+                std::to_string(sprite.Height) + (sprite.Collidable ? " c" : "") + (sprite.Killed() ? " k" : "");
+        if (const auto* engine = dynamic_cast<const TSpriteEngine*>(&sprite))
+            line += " kills " + std::to_string(engine->KillList().size()) + " sprites " +
+                    std::to_string(engine->SpriteCount());
+        log_.push_back(line);
+        for (int i = 0; i < sprite.ChildCount(); ++i)
+            Dump(*sprite.GetChild(i), depth + 1);
+    }
+
+    void DumpTrees()
+    {
+        for (const auto& root : roots_)
+            Dump(*root, 0);
+    }
+
+    TChoices choices_;
+    bool copy_;
+    TLog log_;
+    std::vector<std::unique_ptr<TDirectDrawSurface>> surfaces_;
+    std::vector<std::unique_ptr<TSpriteEngine>> roots_;
+    std::vector<TSprite*> live_;  // every sprite below the roots, in the order of making
+    std::vector<const TSpriteEngine*> walking_;
+    int walkDepth_ = 0;
+    int nextId_ = 0;
+    int walksOnCopy_ = 0;
+};
+
+inline TPlanSprite::TPlanSprite(TSprite* parent, TPlay& play, int id) : TImageSprite(parent), Play(play), Id(id) {}
+inline TPlanSprite::~TPlanSprite() { Play.Forget(this); }
+inline TNestedEngine::~TNestedEngine()
+{
+    FreeChildren();  // while this is still a TNestedEngine, so the log says whose children go
+    Play.Forget(this);
+}
+inline bool TPlanSprite::HitTest(TSprite& other) { return Play.HitTest(*this, other); }
+inline void TPlanSprite::HandleCollision(TSprite& other, bool& walkDone) { Play.Hit(*this, other, walkDone); }
+
+inline void TOwnBoundsSprite::GetBounds(TRect& bounds) const
+{
+    Play.Asked(*this);
+    TPlanSprite::GetBounds(bounds);
+    bounds = TRect{bounds.Left + Shift, bounds.Top, bounds.Right + Shift, bounds.Bottom - Shift};
+}
+
+struct TPlayed {
+    TLog Log;
+    int WalksOnCopy = 0;
+};
+
+// The plan played with the copies (copy true) or with the plain walk.
+inline TPlayed PlayPlan(const uint8_t* data, size_t size, bool copy)
+{
+    TPlay play(data, size, copy);
+    TPlayed played;
+    played.Log = play.Run();
+    played.WalksOnCopy = play.WalksOnCopy();
+    return played;
+}
+
+// The first difference between the two plays, or an empty string when they agree.
+inline std::string Difference(const TLog& withCopy, const TLog& plain)
+{
+    for (size_t i = 0; i < withCopy.size() || i < plain.size(); ++i) {
+        const std::string a = i < withCopy.size() ? withCopy[i] : "(end)";
+        const std::string b = i < plain.size() ? plain[i] : "(end)";
+        if (a != b)
+            return "entry " + std::to_string(i) + ": with the copy \"" + a + "\", plain \"" + b + "\"";
+    }
+    return {};
+}
+
+}  // namespace collision_plan

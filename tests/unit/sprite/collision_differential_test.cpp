@@ -1,0 +1,156 @@
+// The collision walks with the engines' copies against the plain recursive walk, over
+// random plans of trees and walks (tests/fuzz/collision_plan.h) from seeds and from the
+// fuzzer's corpus, and the trees with nested engines where the copy once went wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/collision_plan.h"
+#include "tests/support/log_sprite.h"
+
+namespace {
+
+std::vector<uint8_t> SeededPlan(uint32_t seed, size_t size)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& byte : bytes)
+        byte = static_cast<uint8_t>(random());
+    return bytes;
+}
+
+TEST(CollisionDifferential, SeededPlansMakeTheSameCallsWithAndWithoutTheCopies)
+{
+    int onCopy = 0;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        const std::vector<uint8_t> plan = SeededPlan(seed, 2500);
+        const collision_plan::TPlayed withCopy = collision_plan::PlayPlan(plan.data(), plan.size(), true);
+        const collision_plan::TPlayed plain = collision_plan::PlayPlan(plan.data(), plan.size(), false);
+        ASSERT_EQ(collision_plan::Difference(withCopy.Log, plain.Log), "") << "seed " << seed;
+        EXPECT_EQ(plain.WalksOnCopy, 0);
+        onCopy += withCopy.WalksOnCopy;
+    }
+    // The copies really served walks (trees with a nested engine, and walks whose tree
+    // changed under them, are walked plainly).
+    EXPECT_GT(onCopy, 1000);
+}
+
+TEST(CollisionDifferential, FuzzCorpusMakesTheSameCalls)
+{
+    const std::filesystem::path corpus = std::filesystem::path(SKIRMISH_SOURCE_DIR) / "tests/fuzz/corpus/collision";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> plan{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const collision_plan::TPlayed withCopy = collision_plan::PlayPlan(plan.data(), plan.size(), true);
+        const collision_plan::TPlayed plain = collision_plan::PlayPlan(plan.data(), plan.size(), false);
+        EXPECT_EQ(collision_plan::Difference(withCopy.Log, plain.Log), "") << entry.path().filename();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// Small trees with an engine nested in them, each played with the copies on and off.
+class NestedEngineWalks : public ::testing::TestWithParam<bool> {
+protected:
+    NestedEngineWalks() { root.AttachSurface(surface.get()); }
+    // Every sprite here is made by NewSprite, so the copies would take their rectangles.
+    template <class T = TSprite>
+    T* Add(TSprite* parent, TRect bounds)
+    {
+        T* sprite = NewSprite<T>(parent);
+        sprite->X = bounds.Left - parent->AbsoluteX();
+        sprite->Y = bounds.Top - parent->AbsoluteY();
+        sprite->Width = bounds.Width();
+        sprite->Height = bounds.Height();
+        if (auto* engine = dynamic_cast<TSpriteEngine*>(sprite))
+            engine->CollisionCache().SetEnabled(GetParam());
+        return sprite;
+    }
+
+    std::unique_ptr<TDirectDrawSurface> surface = sprite_test::MakeSurface(200, 150);
+    TSpriteEngine root{nullptr};
+
+    void SetUp() override { root.CollisionCache().SetEnabled(GetParam()); }
+};
+
+TEST_P(NestedEngineWalks, AMoveAboveTheNestedEngineMovesItsSprites)
+{
+    TSprite* p = Add(&root, {0, 0, 0, 0});
+    auto* n = Add<TSpriteEngine>(p, {0, 0, 0, 0});
+    TSprite* a = Add(n, {0, 0, 10, 10});
+    TSprite* b = Add(n, {5, 0, 15, 10});
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    p->X = 100;  // A and B move along
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    root.X = -50;  // everything moves along
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    b->Y = 20;
+    EXPECT_EQ(a->CheckCollisions(), 0);
+}
+
+TEST_P(NestedEngineWalks, WalksOfTheOuterEngineLeaveTheNestedOnesCopyAlone)
+{
+    auto* n = Add<TSpriteEngine>(&root, {0, 0, 0, 0});
+    TSprite* a = Add(n, {0, 0, 10, 10});
+    TSprite* b = Add(n, {5, 0, 15, 10});
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    EXPECT_EQ(n->CheckCollisions(), 0);  // an empty rectangle hits nothing
+    a->X = 100;
+    EXPECT_EQ(b->CheckCollisions(), 0);
+}
+
+TEST_P(NestedEngineWalks, ARebuiltOuterCopyKeepsNothingInTheNestedSprites)
+{
+    std::vector<TSprite*> far;
+    for (int i = 0; i < 20; ++i)
+        far.push_back(Add(&root, {1000 + i * 20, 1000, 1010 + i * 20, 1010}));
+    auto* n = Add<TSpriteEngine>(&root, {0, 0, 0, 0});
+    TSprite* a = Add(n, {0, 0, 10, 10});
+    EXPECT_EQ(a->CheckCollisions(), 0);
+    EXPECT_EQ(far[0]->CheckCollisions(), 0);
+    a->X = 5;
+    EXPECT_EQ(a->CheckCollisions(), 0);
+    TSprite* b = Add(n, {0, 0, 10, 10});
+    EXPECT_EQ(a->CheckCollisions(), 1);
+    EXPECT_EQ(b->CheckCollisions(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyOnAndOff, NestedEngineWalks, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithCopy") : std::string("Plain");
+                         });
+
+// A class that keeps the standard GetBounds gets the copy only when made by NewSprite, and
+// only once complete; a class with a GetBounds of its own (or below one) never does.
+class TStandard : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+};
+class TOwn : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+    void GetBounds(TRect& bounds) const override { TImageSprite::GetBounds(bounds); }
+};
+class TBelowOwn : public TOwn {
+public:
+    using TOwn::TOwn;
+};
+static_assert(KeepsStandardBounds<TSprite>() && KeepsStandardBounds<TImageSprite>() && KeepsStandardBounds<TStandard>());
+static_assert(!KeepsStandardBounds<TOwn>() && !KeepsStandardBounds<TBelowOwn>());
+
+TEST(StandardBounds, OnlyNewSpriteOfAStandardClassMarksTheSprite)
+{
+    TSpriteEngine root(nullptr);
+    EXPECT_TRUE(NewSprite<TStandard>(&root)->StandardBounds());
+    EXPECT_TRUE(SpriteClassOf<TStandard>.Create(&root)->StandardBounds());
+    EXPECT_FALSE(NewSprite<TBelowOwn>(&root)->StandardBounds());
+    EXPECT_FALSE((new TStandard(&root))->StandardBounds());
+}
+
+}  // namespace
