@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class TSprite;
 
@@ -78,30 +79,31 @@ public:
     SKIRMISH_SPRITE_FIELD_COMPOUND(<<=)
     SKIRMISH_SPRITE_FIELD_COMPOUND(>>=)
 
-    // Increments exist where they exist for T (not for bool).
+    // Increments exist where they exist for T: not for bool (said outright, as one
+    // compiler lets ++ on a bool pass where only its overload is being chosen).
     TSpriteField& operator++()
-        requires requires(T value) { ++value; }
+        requires(!std::is_same_v<T, bool>)
     {
         T value = value_;
         ++value;
         return *this = value;
     }
     TSpriteField& operator--()
-        requires requires(T value) { --value; }
+        requires(!std::is_same_v<T, bool>)
     {
         T value = value_;
         --value;
         return *this = value;
     }
     T operator++(int)
-        requires requires(T value) { ++value; }
+        requires(!std::is_same_v<T, bool>)
     {
         const T old = value_;
         ++*this;
         return old;
     }
     T operator--(int)
-        requires requires(T value) { --value; }
+        requires(!std::is_same_v<T, bool>)
     {
         const T old = value_;
         --*this;
