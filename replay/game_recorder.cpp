@@ -190,6 +190,15 @@ void TGameRecorder::JoystickRead(bool ok, const TJoystickReading& reading)
     MatchJoystick(ok ? reading : TJoystickReading{});
 }
 
+// A stick that is closed (unplugged, most often while pushed or with a button held) is
+// read no more: for the game it is at rest from then on. The simulator's stick, which
+// stays attached, is brought to rest so that its next reading is the same.
+void TGameRecorder::JoystickClosed()
+{
+    if (!finished_)
+        MatchJoystick(TJoystickReading{});
+}
+
 void TGameRecorder::ForegroundTested(bool foreground)
 {
     if (foreground)
@@ -213,6 +222,7 @@ void TGameRecorder::FrameDone(bool drawn)
 
 void TGameRecorder::Finish()
 {
+    finished_ = true;
     if (traceWriter_) {
         traceWriter_->WriteEnd(GameEnding(), frames_);
         Check(trace_, "trace");

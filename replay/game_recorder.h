@@ -61,6 +61,7 @@ private:
     void EventTaken(const TPlatformEvent& event) override;
     void KeyboardRead(const TKeyboardSnapshot& keys) override;
     void JoystickRead(bool ok, const TJoystickReading& reading) override;
+    void JoystickClosed() override;
     void Presented() override;
 
     void ForegroundTested(bool foreground);
@@ -79,6 +80,7 @@ private:
     int64_t nextTurn_ = 1;
     int64_t frames_ = 0;
     bool active_ = true;  // the application counts as active from its creation
+    bool finished_ = false;  // Finish has run: what the game does afterwards is not recorded
     int presents_ = 0;    // pictures shown since the frame began
 
     // What the simulator's machine holds at this point of the script.

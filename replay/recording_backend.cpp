@@ -59,6 +59,9 @@ public:
         : inner_(std::move(inner)), observer_(observer)
     {
     }
+    ~TRecordingJoystick() override { observer_.JoystickClosed(); }
+    TRecordingJoystick(const TRecordingJoystick&) = delete;
+    TRecordingJoystick& operator=(const TRecordingJoystick&) = delete;
     bool Read(TJoystickReading& reading) override
     {
         const bool ok = inner_->Read(reading);

@@ -19,6 +19,9 @@ public:
     virtual void KeyboardRead(const TKeyboardSnapshot& keys) = 0;
     // An opened joystick read; `ok` false when the read failed.
     virtual void JoystickRead(bool ok, const TJoystickReading& reading) = 0;
+    // An opened joystick was closed (unplugged, or given up by the game): the game reads
+    // nothing from it any more.
+    virtual void JoystickClosed() = 0;
     // A picture was handed to the screen.
     virtual void Presented() = 0;
 

@@ -189,6 +189,40 @@ TEST(RecordReplay, TheReplayGivesTheTraceOfTheGameAsPlayed)
         EXPECT_NE(played.Script.find(line), std::string::npos) << line << " missing in\n" << played.Script;
 }
 
+// A stick unplugged while pushed and with a button held (and, in another game, one
+// plugged in again pushed the other way): from then on the game reads it at rest, and the
+// replay's stick, which stays attached, must be brought to rest too.
+TEST(RecordReplay, AStickUnpluggedWhilePushedIsRecordedAsReleased)
+{
+    const TShiftState none;
+    // clang-format off
+    const std::vector<TMoment> unplugged = {
+        {40, [](auto& m, auto&) { m.HeadlessInput().SetJoystickAxis(0, 32767); }},
+        {41, [](auto& m, auto&) { m.HeadlessInput().SetJoystickButton(1, true); }},
+        {42, [](auto& m, auto&) { m.HeadlessInput().SetJoystickHat(18000); }},
+        {300, [](auto& m, auto&) { m.HeadlessInput().DetachJoystick(); }},
+        {600, [=](auto& m, auto&) { Press(m, VK::Escape, none); }},
+    };
+    const std::vector<TMoment> pluggedAgain = {
+        {40, [](auto& m, auto&) { m.HeadlessInput().SetJoystickAxis(0, 32767); }},
+        {300, [](auto& m, auto&) { m.HeadlessInput().DetachJoystick(); }},
+        {400, [](auto& m, auto&) {
+             m.HeadlessInput().AttachJoystick();
+             m.HeadlessInput().SetJoystickAxis(0, -32768);
+         }},
+        {600, [=](auto& m, auto&) { Press(m, VK::Escape, none); }},
+    };
+    // clang-format on
+    for (const auto* moments : {&unplugged, &pluggedAgain}) {
+        const TPlayed played = PlayRecorded(*moments);
+        EXPECT_TRUE(played.Reports.empty());
+        const std::vector<std::string> trace = Lines(played.Trace);
+        ASSERT_GT(trace.size(), 50u);
+        EXPECT_NE(played.Trace.find("StateRight"), std::string::npos);
+        EXPECT_EQ(Lines(PlayScript(played.Script, 100000)), trace) << played.Script;
+    }
+}
+
 // A stream buffer that takes `room` characters and then fails, as a full disk does.
 class TFullDisk : public std::streambuf {
 public:
