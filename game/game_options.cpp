@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "tools/sim/input_file.h"
+
 namespace {
 
 struct TOptionRow {
@@ -56,7 +58,7 @@ TGameOptions ParseGameOptions(const std::vector<std::string>& args)
             if (arg == OptionName(row) || (row.Alias && arg == row.Alias))
                 found = &row;
         if (!found)
-            throw EGameUsageError("unknown option '" + arg + "' (see --help)");
+            throw EGameUsageError("unknown option '" + QuotedForMessage(arg) + "' (see --help)");
         if (!found->File) {
             found->Apply(options);
             continue;

@@ -1,8 +1,10 @@
 // The game's entry point: the command line, the SDL backend, the application and the
 // main window; with --record or --trace, the recorder watches the game.
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,7 +19,10 @@
 #include "platform/core/application.h"
 #include "platform/images/dx_image_list.h"
 #include "platform/sdl/sdl_backend.h"
+#include "replay/background_output.h"
 #include "replay/game_recorder.h"
+#include "tools/sim/file_identity.h"
+#include "tools/sim/input_file.h"
 
 #ifndef SKIRMISH_VERSION
 #define SKIRMISH_VERSION "unknown"
@@ -25,15 +30,33 @@
 
 namespace {
 
-// Opens `path` for writing; false with a message when it cannot be.
-bool OpenOutput(std::ofstream& file, const std::string& path, const char* what)
+// How long the game, once its window is gone, waits for the readers of its outputs to
+// take what is still queued for them.
+constexpr std::chrono::seconds kOutputDrainWait{5};
+constexpr std::chrono::seconds kHeadingWait{2};
+
+struct TOutputFile {
+    const char* What;  // "recording" or "trace"
+    std::string Path;
+    std::unique_ptr<TBackgroundOutput> Buffer;
+    std::unique_ptr<std::ostream> Stream;
+};
+
+// Opens the output for writing; false with a message when it cannot be.
+bool OpenOutput(TOutputFile& output)
 {
-    file.open(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        return true;
-    std::fprintf(stderr, "skirmish: cannot write the %s '%s'\n", what, path.c_str());
-    return false;
+    std::string error;
+    output.Buffer = TBackgroundOutput::Open(output.Path, error);
+    if (!output.Buffer) {
+        std::fprintf(stderr, "skirmish: cannot write the %s '%s': %s\n", output.What,
+                     QuotedForMessage(output.Path).c_str(), error.c_str());
+        return false;
+    }
+    output.Stream = std::make_unique<std::ostream>(output.Buffer.get());
+    return true;
 }
+
+std::string OutputName(const std::string& path) { return path == "-" ? "standard output" : QuotedForMessage(path); }
 
 }  // namespace
 
@@ -55,33 +78,62 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Files are opened before the game starts, so that a wrong name ends nothing.
-    std::ofstream recordFile;
-    std::ofstream traceFile;
+    // A reader that goes away (`skirmish --trace - | head`) is a write that fails, told
+    // and survived like a full disk; so is a file grown past the size limit.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+
+    // Files are opened before the game starts, so that a wrong name ends nothing; two names
+    // of one file would mix both outputs in it.
+    TOutputFile recordFile{"recording", options.RecordFile, nullptr, nullptr};
+    TOutputFile traceFile{"trace", options.TraceFile, nullptr, nullptr};
+    if (!recordFile.Path.empty() && !traceFile.Path.empty() && SameFile(recordFile.Path, traceFile.Path)) {
+        std::fprintf(stderr, "skirmish: the recording and the trace need two different files\n");
+        return 2;
+    }
     TGameRecorder::TOutput script;
     TGameRecorder::TOutput trace;
-    if (!options.RecordFile.empty()) {
-        if (!OpenOutput(recordFile, options.RecordFile, "recording"))
+    for (TOutputFile* output : {&recordFile, &traceFile}) {
+        if (output->Path.empty())
+            continue;
+        if (!OpenOutput(*output))
             return 2;
-        script = {&recordFile, options.RecordFile};
+        TBackgroundOutput* buffer = output->Buffer.get();
+        (output == &recordFile ? script : trace) =
+            TGameRecorder::TOutput{output->Stream.get(), OutputName(output->Path), [buffer] { return buffer->Failure(); }};
     }
-    if (options.TraceFile == "-") {
-        trace = {&std::cout, "standard output"};
-    } else if (!options.TraceFile.empty()) {
-        if (!OpenOutput(traceFile, options.TraceFile, "trace"))
-            return 2;
-        trace = {&traceFile, options.TraceFile};
-    }
+    bool outputFailed = false;
     std::optional<TGameRecorder> recorder;
     if (script.Stream || trace.Stream) {
-        recorder.emplace(script, trace,
-                         [](const std::string& message) { std::fprintf(stderr, "skirmish: %s\n", message.c_str()); });
-        if (!recorder->Start()) {
-            std::fprintf(stderr, "skirmish: cannot write the recording '%s'\n", options.RecordFile.c_str());
+        recorder.emplace(script, trace, [&outputFailed](const std::string& message) {
+            outputFailed = true;
+            std::fprintf(stderr, "skirmish: %s\n", message.c_str());
+        });
+        // The recording's heading is given a moment to be written, so that a file that takes
+        // nothing (/dev/full) ends the program before the game; a FIFO whose reader has not
+        // come yet is no failure.
+        if (!recorder->Start() || (recordFile.Buffer && !recordFile.Buffer->WaitWritten(kHeadingWait))) {
+            std::fprintf(stderr, "skirmish: cannot write the recording '%s': %s\n",
+                         OutputName(options.RecordFile).c_str(), recordFile.Buffer->Failure().c_str());
             return 2;
         }
     }
+    // Once the window is gone, what is still queued is given a few seconds to be taken.
+    auto closeOutputs = [&] {
+        for (TOutputFile* output : {&recordFile, &traceFile}) {
+            if (!output->Buffer)
+                continue;
+            const bool reportedBefore = recorder && recorder->Ended(output->What);
+            if (output->Buffer->Close(kOutputDrainWait) || reportedBefore)
+                continue;
+            outputFailed = true;
+            std::fprintf(stderr, "skirmish: cannot write the %s '%s': %s\n", output->What,
+                         OutputName(output->Path).c_str(), output->Buffer->Failure().c_str());
+        }
+        return outputFailed ? 1 : 0;
+    };
 
+    std::string reportText;
     try {
         TSdlBackendSettings settings;
         settings.PaceToDisplay = options.PaceToDisplay;
@@ -105,10 +157,15 @@ int main(int argc, char** argv)
         if (recorder)
             recorder->Finish();
         if (report)
-            std::printf("%s\n", report->Text().c_str());
+            reportText = report->Text();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skirmish: %s\n", error.what());
+        closeOutputs();
         return 1;
     }
-    return 0;
+    // A trace on standard output comes whole before the report.
+    const int status = closeOutputs();
+    if (options.FrameReport)
+        std::printf("%s\n", reportText.c_str());
+    return status;
 }

@@ -40,7 +40,7 @@ bool TGameRecorder::Start()
 {
     if (!script_.Stream)
         return true;
-    *script_.Stream << "# A game of skirmish as it was played; skirmish-sim --input FILE plays it again.\n";
+    *script_.Stream << kRecordingHeading;
     return static_cast<bool>(script_.Stream->flush());
 }
 
@@ -237,8 +237,16 @@ void TGameRecorder::Check(TOutput& output, const char* what)
     if (output.Stream->flush())
         return;
     output.Stream = nullptr;
+    (&output == &trace_ ? traceEnded_ : recordingEnded_) = true;
     if (&output == &trace_)
         traceWriter_.reset();
+    const std::string why = output.Failure ? output.Failure() : std::string();
     if (report_)
-        report_(std::string("cannot write the ") + what + " '" + output.Name + "': it stops here, the game goes on");
+        report_(std::string("cannot write the ") + what + " '" + output.Name + "': " + (why.empty() ? "" : why + "; ") +
+                "it stops here, the game goes on");
+}
+
+bool TGameRecorder::Ended(const std::string& what) const
+{
+    return what == "trace" ? traceEnded_ : recordingEnded_;
 }

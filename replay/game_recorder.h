@@ -31,6 +31,8 @@ public:
     struct TOutput {
         std::ostream* Stream = nullptr;  // null: not written
         std::string Name;
+        // Why the stream failed, for the message (may be null, or give "").
+        std::function<std::string()> Failure;
     };
     // Told once per output that cannot be written any more (the output then stops; the
     // game goes on).
@@ -54,6 +56,9 @@ public:
     void Finish();
 
     int64_t Frames() const { return frames_; }
+    // True once the output `what` ("recording" or "trace") was given and has failed (and
+    // was reported).
+    bool Ended(const std::string& what) const;
     // The turn the next events belong to.
     int64_t NextTurn() const { return nextTurn_; }
 
@@ -70,6 +75,8 @@ private:
     void MatchKeyboard(const TKeyboardSnapshot& keys);
     void MatchJoystick(const TJoystickReading& reading);
     void Check(TOutput& output, const char* what);
+    bool recordingEnded_ = false;
+    bool traceEnded_ = false;
 
     TOutput script_;
     TOutput trace_;

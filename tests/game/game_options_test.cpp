@@ -1,8 +1,10 @@
 // skirmish's command line.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,16 +99,27 @@ TEST(GameOptions, RefusesBadCommandLines)
 // and a message naming the file (no window is needed to see it).
 TEST(GameOptions, AFileThatCannotBeWrittenStopsBeforeTheGame)
 {
+    const std::string dir = ::testing::TempDir() + "skirmish_game_outputs/";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink(dir + "same.txt", dir + "link.txt");
     const struct {
-        const char* Args;
-        const char* Message;
+        std::string Args;
+        std::string Message;
     } cases[] = {
         {"--record /nonexistent-folder/game.txt",
-         "skirmish: cannot write the recording '/nonexistent-folder/game.txt'"},
+         "skirmish: cannot write the recording '/nonexistent-folder/game.txt': No such file or directory"},
         {"--trace /nonexistent-folder/trace.jsonl",
-         "skirmish: cannot write the trace '/nonexistent-folder/trace.jsonl'"},
-        {"--record /dev/full", "skirmish: cannot write the recording '/dev/full'"},
+         "skirmish: cannot write the trace '/nonexistent-folder/trace.jsonl': No such file or directory"},
+        {"--record /dev/full", "skirmish: cannot write the recording '/dev/full': No space left on device"},
         {"--replay game.txt", "skirmish: unknown option '--replay' (see --help)"},
+        // Names are shown as the simulator shows them: cut, control characters escaped.
+        {"--trace \"$(printf '/no/\\033[31mred')\"", "skirmish: cannot write the trace '/no/\\x1B[31mred': No such file or directory"},
+        {"--" + std::string(6000, 'x'), "skirmish: unknown option '--" + std::string(38, 'x') + "...' (see --help)"},
+        // One file under two names: refused before either is opened.
+        {"--record " + dir + "same.txt --trace " + dir + "./same.txt",
+         "skirmish: the recording and the trace need two different files"},
+        {"--record " + dir + "same.txt --trace " + dir + "link.txt",
+         "skirmish: the recording and the trace need two different files"},
     };
     for (const auto& c : cases) {
         const std::string command = std::string(SKIRMISH_GAME) + " " + c.Args + " 2>&1";
@@ -119,8 +132,10 @@ TEST(GameOptions, AFileThatCannotBeWrittenStopsBeforeTheGame)
         const int status = pclose(pipe);
         ASSERT_TRUE(WIFEXITED(status)) << c.Args;
         EXPECT_EQ(WEXITSTATUS(status), 2) << c.Args;
-        EXPECT_EQ(output.substr(0, output.find('\n')), c.Message) << c.Args;
+        EXPECT_EQ(output.substr(0, output.find('\n')), c.Message) << c.Args.substr(0, 200);
     }
+    EXPECT_FALSE(std::filesystem::exists(dir + "same.txt"));
+    std::filesystem::remove_all(dir);
 }
 #endif
 

@@ -59,7 +59,7 @@ TPlayed PlayRecorded(const std::vector<TMoment>& moments, std::streambuf* traceB
     std::ostream failing(traceBuffer);
     std::ostream& trace = traceBuffer ? failing : traceText;
     {
-        TGameRecorder recorder({&script, "game.txt"}, {&trace, "trace.jsonl"},
+        TGameRecorder recorder({&script, "game.txt", {}}, {&trace, "trace.jsonl", {}},
                                [&](const std::string& message) { played.Reports.push_back(message); });
         EXPECT_TRUE(recorder.Start());
         auto headless = std::make_unique<THeadlessBackend>();

@@ -2,7 +2,9 @@
 // standard output, screenshots, and the same run giving the same trace.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +220,73 @@ TEST_F(SimBinaryTest, BadFilesAndCommandLinesAreRefusedWithAMessage)
     }
     EXPECT_FALSE(std::filesystem::exists(Path("x.bmp")));
     std::filesystem::remove_all(Path("folder"));
+}
+
+// One file named for two outputs, or for an input and an output, is refused before it is
+// touched: by what the names lead to, not by the names.
+TEST_F(SimBinaryTest, OneFileIsNeverOpenedForTwoOutputs)
+{
+    Write("r.txt", "3 down Escape\n");
+    std::filesystem::create_symlink(Path("r.txt"), Path("link.txt"));
+    const struct {
+        std::string Args;
+        const char* Message;
+    } cases[] = {
+        {"--input '" + Path("r.txt") + "' --trace '" + Path("r.txt") + "'",
+         "the input script and the trace need two different files"},
+        {"--input '" + Path("r.txt") + "' --trace '" + Path("link.txt") + "'",
+         "the input script and the trace need two different files"},
+        {"--form '" + Path("r.txt") + "' --screenshot '1:" + dir + "./r.txt'",
+         "the form description and the screenshot of frame 1 need two different files"},
+        {"--trace '" + Path("new.jsonl") + "' --screenshot '5:" + dir + "./new.jsonl' --frames 10",
+         "the trace and the screenshot of frame 5 need two different files"},
+        {"--screenshot '5:" + Path("a.bmp") + "' --screenshot '6:" + dir + "./a.bmp' --frames 10",
+         "the screenshot of frame 5 and the screenshot of frame 6 need two different files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const TRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, std::string("skirmish-sim: ") + c.Message + "\n");
+    }
+    EXPECT_EQ(Slurp(Path("r.txt")), "3 down Escape\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("new.jsonl")));
+    EXPECT_FALSE(std::filesystem::exists(Path("a.bmp")));
+}
+
+// Standard output into a pipe whose reader has gone: a failed write like a full disk,
+// status 1 and a message, never death by SIGPIPE.
+TEST_F(SimBinaryTest, AReaderGoneIsAFailedWrite)
+{
+    const struct {
+        const char* Args;
+        const char* Message;
+    } cases[] = {
+        {"--trace - --frames 200", "skirmish-sim: cannot write the trace '-'\n"},
+        {"--version", "skirmish-sim: cannot write to standard output\n"},
+        {"--help", "skirmish-sim: cannot write to standard output\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        const std::string command = std::string("'") + SKIRMISH_SIM + "' " + c.Args + " 2>'" + Path("err.txt") + "'";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(ends[1], STDOUT_FILENO);
+            signal(SIGPIPE, SIG_DFL);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ends[1]);
+        int raw = 0;
+        ASSERT_EQ(waitpid(child, &raw, 0), child);
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_EQ(Slurp(Path("err.txt")), c.Message);
+    }
 }
 
 // Words of the script appear in messages cut short and with control characters escaped.

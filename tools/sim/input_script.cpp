@@ -108,6 +108,10 @@ std::string_view KeyNameFromCode(uint16_t code)
 
 std::vector<TScriptEvent> ParseInputScript(std::string_view text)
 {
+    // A recording is written a whole line at a time: one whose last line has no end was
+    // cut short (a full disk, a game killed while writing), and its last word may be the
+    // beginning of another ("down Left" cut to "down L").
+    const bool recording = text.substr(0, kRecordingHeading.size()) == kRecordingHeading;
     std::vector<TScriptEvent> events;
     int lineNumber = 0;
     size_t pos = 0;
@@ -118,6 +122,8 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
+        if (recording && end == text.size() && !SplitWords(line).empty())
+            Fail(lineNumber, "the line is cut short: the recording ends in the middle of it");
         if (size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         const std::vector<std::string_view> words = SplitWords(line);
@@ -130,7 +136,7 @@ std::vector<TScriptEvent> ParseInputScript(std::string_view text)
         TScriptEvent event;
         event.Line = lineNumber;
         if (!ParseInt(words[0], event.Turn) || event.Turn < 1)
-            Fail(lineNumber, "the turn must be a whole number from 1");
+            Fail(lineNumber, "the turn must be a whole number from 1, not '" + QuotedForMessage(words[0]) + "'");
         if (words.size() < 2)
             Fail(lineNumber, "an event is missing after the turn");
         const std::string_view verb = words[1];

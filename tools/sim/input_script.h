@@ -45,6 +45,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The first line of a recording made by the game (skirmish --record). A script that begins
+// with it must end with a whole line: its last line without an end is refused as cut short.
+inline constexpr std::string_view kRecordingHeading =
+    "# A game of skirmish as it was played; skirmish-sim --input FILE plays it again.\n";
+
 // Parses a whole script. Events come back in file order; the simulator sorts them by
 // turn with a stable sort, so events of one turn keep their order.
 std::vector<TScriptEvent> ParseInputScript(std::string_view text);

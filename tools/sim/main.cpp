@@ -1,5 +1,7 @@
 // skirmish-sim: runs the game headless with a fake clock, from a script or random
 // input, and writes a trace, screenshots and frame timings.
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "replay/trace_writer.h"
+#include "tools/sim/file_identity.h"
 #include "tools/sim/input_file.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/random_input.h"
@@ -50,8 +53,33 @@ void PrintBench(std::vector<int64_t>& nanos)
                 static_cast<long long>(median), static_cast<long long>(nanos.back()));
 }
 
+// One file named for an output and for anything else would be destroyed or mixed: the
+// recording overwritten by the trace, a picture inside the trace.
+void RefuseSharedFiles(const TSimOptions& options)
+{
+    struct TNamed {
+        std::string Role;
+        std::string Path;
+        bool Output;
+    };
+    std::vector<TNamed> files;
+    if (!options.InputFile.empty())
+        files.push_back({"input script", options.InputFile, false});
+    if (!options.FormFile.empty())
+        files.push_back({"form description", options.FormFile, false});
+    if (!options.TraceFile.empty())
+        files.push_back({"trace", options.TraceFile, true});
+    for (const TScreenshotRequest& shot : options.Screenshots)
+        files.push_back({"screenshot of frame " + std::to_string(shot.Frame), shot.File, true});
+    for (size_t a = 0; a < files.size(); ++a)
+        for (size_t b = a + 1; b < files.size(); ++b)
+            if ((files[a].Output || files[b].Output) && SameFile(files[a].Path, files[b].Path))
+                throw EUsageError("the " + files[a].Role + " and the " + files[b].Role + " need two different files");
+}
+
 int Run(const TSimOptions& options)
 {
+    RefuseSharedFiles(options);
     std::vector<TScriptEvent> script;
     if (!options.InputFile.empty())
         script = ReadScript(options.InputFile);
@@ -106,8 +134,13 @@ int Run(const TSimOptions& options)
         game.OnFrame = [&](int64_t, bool drawn) {
             ++frames;
             try {
-                if (trace)
+                if (trace) {
                     trace->WriteFrame(game.Form(), turn, frames, drawn);
+                    // A reader gone or a full disk: the rest of the run would be for nothing.
+                    if (!*traceOut)
+                        throw std::runtime_error("cannot write the trace '" + QuotedForMessage(options.TraceFile) +
+                                                 "'");
+                }
                 for (const TScreenshotRequest& shot : options.Screenshots)
                     if (shot.Frame == frames)
                         SaveScreenshot(game.Backend().HeadlessDisplay(), shot.File);
@@ -147,7 +180,7 @@ int Run(const TSimOptions& options)
     if (traceOut) {
         traceOut->flush();
         if (!*traceOut)
-            throw std::runtime_error("cannot write the trace '" + options.TraceFile + "'");
+            throw std::runtime_error("cannot write the trace '" + QuotedForMessage(options.TraceFile) + "'");
     }
     // A screenshot asked for and never taken is as much a failure as one not written.
     for (const TScreenshotRequest& shot : options.Screenshots)
@@ -175,6 +208,9 @@ int CheckStandardOutput(int status)
 
 int main(int argc, char** argv)
 {
+    // A reader that goes away (`skirmish-sim --trace - | head`) is a write that fails, with
+    // a message and status 1, as in the browser's build.
+    signal(SIGPIPE, SIG_IGN);
     TSimOptions options;
     try {
         options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -115,6 +115,14 @@ TEST(InputScript, BadLinesNameTheirLine)
         {"1 close now", "close"},
         {"1 size 10", "size W H"},
         {"1 down 0x00", "unknown key"},
+        // A byte-order mark before the first turn: the message shows it.
+        {"\xEF\xBB\xBF" "1 down A\n", "line 1: the turn must be a whole number from 1, not '\\xEF\\xBB\\xBF1'"},
+        // A recording cut in the middle of its last line is refused, not read as
+        // another key ("down Left" cut to "down L").
+        {"# A game of skirmish as it was played; skirmish-sim --input FILE plays it again.\n1 down Left\n2 down L",
+         "line 3: the line is cut short"},
+        {"# A game of skirmish as it was played; skirmish-sim --input FILE plays it again.\n1 down Left\n2 up Left",
+         "line 3: the line is cut short"},
     };
     for (const auto& c : cases) {
         try {
@@ -124,6 +132,16 @@ TEST(InputScript, BadLinesNameTheirLine)
             EXPECT_NE(std::string(e.what()).find(c.Fragment), std::string::npos) << e.what();
         }
     }
+}
+
+// Only a recording must end with a whole line: a script written by hand may end without
+// one, and a recording that ends on a whole line (or on blanks) is read.
+TEST(InputScript, OnlyRecordingsMustEndOnAWholeLine)
+{
+    const std::string heading(kRecordingHeading);
+    for (const std::string& text : {std::string("1 down Left\n2 down L"), heading + "1 down Left\n",
+                                   heading + "1 down Left\n  ", heading})
+        EXPECT_NO_THROW(ParseInputScript(text)) << text;
 }
 
 TEST(InputScript, HatTakesHundredthsOfADegreeOrCentred)

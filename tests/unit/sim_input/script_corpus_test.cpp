@@ -18,7 +18,8 @@ TEST(FuzzCorpus, EveryInputScriptIsReadOrRefused)
         if (name == "every_event.txt" || name == "crlf_no_final_newline.txt") {
             EXPECT_TRUE(read);
         }
-        if (name == "unknown_key.txt" || name == "turn_zero.txt") {
+        if (name == "unknown_key.txt" || name == "turn_zero.txt" || name == "recording_cut_short.txt" ||
+            name == "byte_order_mark.txt") {
             EXPECT_FALSE(read);
         }
     }
