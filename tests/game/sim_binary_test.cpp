@@ -173,6 +173,13 @@ TEST_F(SimBinaryTest, ARunInWhichNoFrameCanRunEndsAsAtALimit)
         {"5 focus lost\n", "--frames 10", "{\"end\":\"limit\",\"frame\":4}"},
         // Back in front later: the run goes on until the limit.
         {"5 focus lost\n9 focus gained\n", "--frames 10", "{\"end\":\"limit\",\"frame\":10}"},
+        // An event that can never bring a frame back, however far: ended at once, not
+        // after two billion empty turns.
+        {"1 focus lost\n2147483647 down Space\n", "", "{\"end\":\"limit\",\"frame\":0}"},
+        {"1 focus lost\n2147483647 down Space\n", "--turns 2147483647", "{\"end\":\"limit\",\"frame\":0}"},
+        {"1 focus lost\n2147483647 close\n", "", "{\"end\":\"escape\",\"frame\":0}"},
+        // Back in front after a long while: the frames run from the next turn on.
+        {"1 focus lost\n2147483646 focus gained\n", "--frames 2", "{\"end\":\"limit\",\"frame\":2}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Script) + c.Args);
@@ -182,6 +189,9 @@ TEST_F(SimBinaryTest, ARunInWhichNoFrameCanRunEndsAsAtALimit)
         const auto lines = Lines(run.Out);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.End);
+        if (std::string(c.Script).find("2147483646 focus gained") != std::string::npos) {
+            EXPECT_EQ(lines[0].rfind("{\"turn\":2147483647,\"frame\":1,", 0), 0u) << lines[0].substr(0, 60);
+        }
     }
     std::remove(Path("script.txt").c_str());
 }

@@ -170,6 +170,17 @@ int Run(const TSimOptions& options)
             // nothing more that could bring it back; random input only presses the game's
             // keys, which never do. Waiting on would never end: the run ends here as at a limit.
             stalled = !ran && next >= script.size() && !game.FramesCanRun();
+            // Until the script's next event no frame can run either: the turns up to it
+            // (a script may place it at turn 2147483647) pass at once.
+            if (!ran && !stalled && !random && !game.Ended() && !game.FramesCanRun() && next < script.size()) {
+                int64_t until = script[next].Turn - 1;
+                if (options.Turns)
+                    until = std::min(until, *options.Turns);
+                if (until > turn) {
+                    game.Wait(until - turn);
+                    turn = until;
+                }
+            }
         }
         const bool ended = game.Ended();
         if (trace)

@@ -145,6 +145,15 @@ bool TSimGame::Turn(const std::vector<TScriptEvent>& events)
     return frames_ != before;
 }
 
+void TSimGame::Wait(int64_t turns)
+{
+    if (Ended() || FramesCanRun() || turns <= 0)
+        return;
+    turns_ += turns;
+    // The clock counts milliseconds modulo 2^32, as it does turn by turn.
+    backend_->HeadlessWindows().Advance(static_cast<uint32_t>(static_cast<uint64_t>(turns) * 10u));
+}
+
 void TSimGame::FrameDone(bool drawn)
 {
     ++frames_;

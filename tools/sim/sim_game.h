@@ -44,6 +44,9 @@ public:
 
     // One turn. Returns true when a frame ran in it.
     bool Turn(const std::vector<TScriptEvent>& events);
+    // `turns` turns without events while no frame can run (FramesCanRun false): they move
+    // the clock and nothing else, so they are done at once, however many.
+    void Wait(int64_t turns);
     // Applies one event of the script (usually done by Turn).
     void Apply(const TScriptEvent& event);
 
