@@ -122,11 +122,17 @@ void TSdlWindow::SetBorderStyle(TFormBorderStyle style)
     if (style == style_)
         return;
     const TRect outer = BoundsRect();
+    const bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     style_ = style;
     const SDL_bool sizeable = style == TFormBorderStyle::bsSizeable ? SDL_TRUE : SDL_FALSE;
     SDL_SetWindowBordered(window_, sizeable);
     SDL_SetWindowResizable(window_, sizeable);
-    SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
+    // A maximized window keeps its place: new bounds would take it out of that state.
+    if (!maximized)
+        SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
+    if (sizeable && maximizeWhenSizeable_)
+        SDL_MaximizeWindow(window_);
+    maximizeWhenSizeable_ = false;
 }
 
 void TSdlWindow::SetCursorVisible(bool visible)
@@ -191,7 +197,8 @@ void TSdlWindow::SetPlacement(const TWindowPlacement& placement)
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
         SDL_RestoreWindow(window_);
     SetBounds(placement.Left, placement.Top, placement.Width, placement.Height);
-    if (placement.Maximized)
+    maximizeWhenSizeable_ = placement.Maximized && style_ != TFormBorderStyle::bsSizeable;
+    if (placement.Maximized && !maximizeWhenSizeable_)
         SDL_MaximizeWindow(window_);
     else if (placement.Minimized)
         SDL_MinimizeWindow(window_);

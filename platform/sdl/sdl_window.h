@@ -53,6 +53,10 @@ private:
     TFormBorderStyle style_ = TFormBorderStyle::bsSizeable;
     mutable TFrameExtents frame_ = kDesignFrame;  // the sizeable frame, measured once known
     TRect normalBounds_;
+    // A placement restored as maximized while the window had no sizeable border (coming
+    // back from full screen, before the border is given back): window managers do not
+    // maximize such a window, so it is maximized once its border is sizeable again.
+    bool maximizeWhenSizeable_ = false;
     TRect requestedOuter_;  // outer bounds asked for; the position applies once mapped
 };
 
