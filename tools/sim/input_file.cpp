@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tools/sim/error_text.h"
 #include "tools/sim/sim_options.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string ReadInputFile(const std::string& path, const std::string& what)
         throw EUsageError("the file name of the " + what + " is empty");
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        throw EUsageError("cannot read the " + named + ": " + std::strerror(errno));
+        throw EUsageError("cannot read the " + named + ": " + ErrorText(errno));
     struct stat info {};
     if (fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode))
         throw EUsageError("cannot read the " + named + ": it is a directory");
@@ -44,7 +45,7 @@ std::string ReadInputFile(const std::string& path, const std::string& what)
             break;
     }
     if (std::ferror(file.get()))
-        throw EUsageError("cannot read the " + named + ": " + std::strerror(errno));
+        throw EUsageError("cannot read the " + named + ": " + ErrorText(errno));
     return text;
 }
 
