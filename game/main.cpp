@@ -19,6 +19,7 @@
 #include "platform/core/application.h"
 #include "platform/images/dx_image_list.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_web.h"
 #include "replay/background_output.h"
 #include "replay/game_recorder.h"
 #include "tools/sim/file_identity.h"
@@ -154,6 +155,10 @@ int main(int argc, char** argv)
         if (recorder)
             recorder->Attach(*Form1);
         application->Run();
+#ifdef __EMSCRIPTEN__
+        // The page tells the player how the game ended: won, lost or escape.
+        TellPageTheEnd(GameEnding());
+#endif
         if (recorder)
             recorder->Finish();
         if (report)

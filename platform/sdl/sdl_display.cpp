@@ -12,6 +12,7 @@
 #include "platform/display/standard_palette.h"
 #include "platform/errors/exceptions.h"
 #include "platform/sdl/sdl_ptrs.h"
+#include "platform/sdl/sdl_web.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {
@@ -114,6 +115,11 @@ public:
         : window_(window), renderer_(renderer), fullScreen_(fullScreen), paceToDisplay_(paceToDisplay)
     {
         desktopFormat_ = SDL_GetWindowPixelFormat(window_);
+#ifdef __EMSCRIPTEN__
+        // In a page the screen has the canvas's byte order, so that a frame goes into
+        // the canvas as it is (sdl_web.h).
+        desktopFormat_ = PageScreenFormat();
+#endif
         if (desktopFormat_ == SDL_PIXELFORMAT_UNKNOWN)
             RaiseDisplayCannotBeInitialized();
         if (SDL_ISPIXELFORMAT_INDEXED(desktopFormat_))
@@ -131,6 +137,9 @@ public:
     ~TSdlDisplayDevice() override
     {
         SDL_DelEventWatch(&TSdlDisplayDevice::WatchEvent, this);
+#ifdef __EMSCRIPTEN__
+        FinishPagePresents();
+#endif
         enlarged_.reset();
         texture_.reset();
         staging_.reset();
@@ -208,6 +217,11 @@ public:
             picture = &surface;
         else
             CopyToScreen(*primary_, surface, target);
+#ifdef __EMSCRIPTEN__
+        // A window's frame goes to the page's canvas as it lies in memory.
+        if (!fullScreen_ && PresentToPage(*picture->Sdl()))
+            return;
+#endif
         SDL_Surface* upload = picture->Sdl();
         if (staging_) {
             if (SDL_BlitSurface(upload, nullptr, staging_.get(), nullptr) != 0)

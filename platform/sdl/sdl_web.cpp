@@ -8,6 +8,9 @@
 
 #include <cerrno>
 
+#include "platform/sdl/sdl_ptrs.h"
+#include "platform/sdl/sdl_window_icon.h"
+
 // Gives the page back to the browser, for one turn of its event loop at least, until the
 // page clock reaches `deadline` (milliseconds of performance.now(); negative: no
 // deadline) or until an event wakes it. Timers are started from message-channel turns:
@@ -55,7 +58,135 @@ EM_JS(void, skirmish_web_wake, (), {
 EM_JS(int, skirmish_web_page_has_focus, (), {
     return typeof document !== "undefined" && document.hasFocus() ? 1 : 0;
 });
+
+// The page's side of presenting (tools/web/index.html): Module.skirmishPage.
+EM_JS(int, skirmish_web_present, (const void* pixels, int width, int height), {
+    var page = Module["skirmishPage"];
+    return page && page.present ? page.present(pixels, width, height) : 0;
+});
+
+EM_JS(void, skirmish_web_finish_presents, (), {
+    var page = Module["skirmishPage"];
+    if (page && page.finishPresents)
+        page.finishPresents();
+});
+
+EM_JS(void, skirmish_web_ended, (const char* how), {
+    var page = Module["skirmishPage"];
+    if (page && page.ended)
+        page.ended(UTF8ToString(how));
+});
+
+// The page's own title again, after SDL gave a window's caption to the page.
+EM_JS(void, skirmish_web_restore_title, (), {
+    var page = Module["skirmishPage"];
+    if (page && page.title)
+        document.title = page.title;
+});
+
+// The favicon from RGBA pixels, as a PNG.
+EM_JS(void, skirmish_web_set_favicon, (const void* pixels, int width, int height), {
+    if (typeof document === "undefined")
+        return;
+    var canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(pixels, pixels + width * height * 4)), width, height);
+    canvas.getContext("2d").putImageData(image, 0, 0);
+    var link = document.querySelector("link[rel~='icon']");
+    if (!link) {
+        link = document.createElement("link");
+        link.rel = "icon";
+        document.head.appendChild(link);
+    }
+    link.type = "image/png";
+    link.href = canvas.toDataURL("image/png");
+});
 // clang-format on
+
+namespace {
+
+// The touch controls' joystick: SDL's virtual joystick with the X and Y axes and one
+// button, attached at the first touch. Kept by its instance number: SDL frees it when
+// the joystick subsystem stops at the end of the game.
+SDL_JoystickID touchStick = -1;
+unsigned touchHeld = 0;  // one bit a control, in the order of TTouchControl
+
+enum TTouchControl { kTouchLeft, kTouchRight, kTouchUp, kTouchDown, kTouchFire, kTouchControls };
+
+SDL_Joystick* TouchStick()
+{
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
+        return nullptr;
+    if (SDL_Joystick* stick = SDL_JoystickFromInstanceID(touchStick))
+        return stick;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 1, 0);
+    if (index < 0)
+        return nullptr;
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    if (!stick) {
+        SDL_JoystickDetachVirtual(index);
+        return nullptr;
+    }
+    touchStick = SDL_JoystickInstanceID(stick);
+    return stick;
+}
+
+// An axis at the end of its travel towards the held control, centred when both or
+// neither of its two controls are held.
+Sint16 TouchAxis(unsigned held, int towardsMin, int towardsMax)
+{
+    const bool min = (held >> towardsMin) & 1U;
+    const bool max = (held >> towardsMax) & 1U;
+    if (min == max)
+        return 0;
+    return min ? SDL_JOYSTICK_AXIS_MIN : SDL_JOYSTICK_AXIS_MAX;
+}
+
+}  // namespace
+
+// A touch control (0 left, 1 right, 2 up, 3 down, 4 fire) pressed (1) or released (0),
+// called by the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void skirmish_web_touch(int control, int pressed)
+{
+    if (control < 0 || control >= kTouchControls)
+        return;
+    const unsigned bit = 1U << static_cast<unsigned>(control);
+    touchHeld = pressed ? (touchHeld | bit) : (touchHeld & ~bit);
+    SDL_Joystick* stick = TouchStick();
+    if (!stick)
+        return;
+    SDL_JoystickSetVirtualAxis(stick, 0, TouchAxis(touchHeld, kTouchLeft, kTouchRight));
+    SDL_JoystickSetVirtualAxis(stick, 1, TouchAxis(touchHeld, kTouchUp, kTouchDown));
+    SDL_JoystickSetVirtualButton(stick, 0, (touchHeld >> kTouchFire) & 1U ? SDL_PRESSED : SDL_RELEASED);
+}
+
+uint32_t PageScreenFormat() { return SDL_PIXELFORMAT_ABGR8888; }
+
+bool PresentToPage(const SDL_Surface& frame)
+{
+    if (frame.format->format != PageScreenFormat() || frame.pitch != frame.w * 4)
+        return false;
+    return skirmish_web_present(frame.pixels, frame.w, frame.h) != 0;
+}
+
+void FinishPagePresents() { skirmish_web_finish_presents(); }
+
+void TellPageTheEnd(const char* how) { skirmish_web_ended(how); }
+
+// SDL made the window with an empty caption, which it gave the page as its title.
+TWebWindow::TWebWindow() { skirmish_web_restore_title(); }
+
+void TWebWindow::SetCaption(const std::string&) {}
+
+void TWebWindow::SetIcon(const TDIB& picture, TColor transparentColor)
+{
+    TSdlSurfacePtr icon = MakeWindowIcon(picture, transparentColor);
+    TSdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(icon.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+    if (!rgba || rgba->pitch != rgba->w * 4)
+        return;  // the page keeps no favicon
+    skirmish_web_set_favicon(rgba->pixels, rgba->w, rgba->h);
+}
 
 // The desktop's error report guards the helper process of its message box with prctl; a
 // page has no processes (SDL shows the message with the browser's alert), and the C
@@ -75,6 +206,8 @@ TWebWindowSystem::TWebWindowSystem() : origin_(emscripten_get_now())
 }
 
 TWebWindowSystem::~TWebWindowSystem() { SDL_DelEventWatch(&TWebWindowSystem::WakeOnEvent, this); }
+
+std::unique_ptr<TNativeWindow> TWebWindowSystem::CreateNativeWindow() { return std::make_unique<TWebWindow>(); }
 
 int TWebWindowSystem::WakeOnEvent(void*, SDL_Event*)
 {

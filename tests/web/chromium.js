@@ -44,12 +44,16 @@ async function openBrowser() {
 }
 
 // The page served from `site` and opened in a fresh browser; errors on the page are kept.
-async function openGamePage(site, {beforeLoad} = {}) {
+// `device`: the viewport to emulate (puppeteer's viewport: width, height,
+// deviceScaleFactor, isMobile, hasTouch).
+async function openGamePage(site, {beforeLoad, device} = {}) {
     const server = await servePage(site);
     let session;
     try {
         session = await openBrowser();
         const page = await session.browser.newPage();
+        if (device)
+            await page.setViewport(device);
         const pageErrors = [];
         page.on("pageerror", error => pageErrors.push(String(error && error.message || error)));
         page.on("dialog", dialog => {
@@ -63,6 +67,7 @@ async function openGamePage(site, {beforeLoad} = {}) {
             page,
             pageErrors,
             browser: session.browser,
+            url: `http://127.0.0.1:${server.address().port}/`,
             async close() {
                 await session.close();
                 await new Promise(resolve => server.close(resolve));
@@ -76,17 +81,13 @@ async function openGamePage(site, {beforeLoad} = {}) {
     }
 }
 
-// Counts in window.presentedFrames the frames the game presents: each reaches the canvas
-// through one putImageData.
-async function countPresentedFrames(page) {
-    await page.evaluate(() => {
-        window.presentedFrames = 0;
-        const context = document.getElementById("canvas").getContext("2d");
-        const put = context.putImageData.bind(context);
-        context.putImageData = (...args) => {
-            ++window.presentedFrames;
-            return put(...args);
-        };
+// window.presentedFrames: the frames the game has presented so far, and
+// window.shownFrames: those the page put into a canvas (at most one a frame of the
+// display), both counted by the page (tools/web/index.html).
+async function countPresentedFrames(frame) {
+    await frame.evaluate(() => {
+        Object.defineProperty(window, "presentedFrames", {configurable: true, get: () => Module.skirmishPage.framesPresented});
+        Object.defineProperty(window, "shownFrames", {configurable: true, get: () => Module.skirmishPage.framesShown});
     });
 }
 

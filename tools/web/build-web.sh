@@ -35,13 +35,16 @@ quietly() {  # log command...
     fi
 }
 
-# SDL's options for the browser: static; audio, threads, haptic, HIDAPI, sensors, power,
-# locale, misc, shared objects and file-system paths left out; the 2D software renderer
-# only (the page presents through a 2D canvas, cheaper in a browser without a GPU than
-# WebGL done on the processor).
+# SDL's options for the browser: static; audio, threads, haptic, HIDAPI devices, sensors,
+# power, locale, misc, shared objects and file-system paths left out; the 2D software
+# renderer only (the page presents through a 2D canvas, cheaper in a browser without a
+# GPU than WebGL done on the processor). The virtual joystick stays: the page's touch
+# controls are one. SDL offers it only with HIDAPI switched on, which for a browser builds
+# nothing but HIDAPI's empty stand-ins (SDL_HIDAPI_DISABLED, as on a platform without it).
 sdl_options=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
     -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON -DSDL_CCACHE=OFF
-    -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF
+    -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=ON -DSDL_HIDAPI_JOYSTICK=OFF -DSDL_HIDAPI_DISABLED=1
+    -DSDL_VIRTUAL_JOYSTICK=ON -DSDL_POWER=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF
     -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF -DSDL_FILESYSTEM=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF)
 sdl_cache=cmake/web/sdl2-emscripten-cache.cmake
 

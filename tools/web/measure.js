@@ -1,5 +1,6 @@
 // Frame rate and processor time of the page in headless Chromium, for the README's
-// figures (not a test):  node tools/web/measure.js build-web/site [SECONDS]
+// figures (not a test):  node tools/web/measure.js build-web/site [SECONDS [WIDTHxHEIGHT]]
+// (the viewport: 760x640 by default, where the canvas is 1:1).
 // Plays for SECONDS (default 10; a game lasts about half a minute) with the ship sweeping
 // and firing, then leaves the page hidden for as long; prints the frames a second that reached the canvas and the CPU of
 // every Chromium process together, in percent of one core.
@@ -11,6 +12,7 @@ const {openGamePage, countPresentedFrames} = require(path.join(__dirname, "../..
 
 const site = process.argv[2];
 const seconds = Number(process.argv[3] || 10);
+const viewport = /^(\d+)x(\d+)$/.exec(process.argv[4] || "");
 const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
 // utime + stime of `root` and every process below it, in seconds, in all and by kind
@@ -58,25 +60,28 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 async function measure(game, what, seconds, during) {
     const pid = game.browser.process().pid;
-    const framesBefore = await game.page.evaluate(() => window.presentedFrames);
+    const framesBefore = await game.page.evaluate(() => [window.presentedFrames, window.shownFrames]);
     const cpuBefore = cpuSeconds(pid);
     const start = process.hrtime.bigint();
     await during(seconds);
     const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
     const cpuAfter = cpuSeconds(pid);
     const cpu = cpuAfter.total - cpuBefore.total;
-    const frames = await game.page.evaluate(() => window.presentedFrames) - framesBefore;
+    const framesAfter = await game.page.evaluate(() => [window.presentedFrames, window.shownFrames]);
+    const frames = framesAfter[0] - framesBefore[0];
+    const shown = framesAfter[1] - framesBefore[1];
     const state = await game.page.evaluate(() => document.body.dataset.state);
     if (state !== "playing")
         console.log(`(the game ended during the measure: ${state}; take fewer seconds)`);
     const kinds = Object.keys(cpuAfter.byKind).map(kind =>
         `${kind} ${(100 * (cpuAfter.byKind[kind] - (cpuBefore.byKind[kind] || 0)) / elapsed).toFixed(1)}`).join(", ");
-    console.log(`${what}: ${(frames / elapsed).toFixed(1)} frames/s, CPU ${(100 * cpu / elapsed).toFixed(1)} % of a core ` +
+    console.log(`${what}: ${(frames / elapsed).toFixed(1)} frames/s (${(shown / elapsed).toFixed(1)} put into the canvas), CPU ${(100 * cpu / elapsed).toFixed(1)} % of a core ` +
         `(${kinds}) over ${elapsed.toFixed(1)} s`);
 }
 
 async function main() {
-    const game = await openGamePage(site);
+    const game = await openGamePage(site,
+        viewport ? {device: {width: Number(viewport[1]), height: Number(viewport[2])}} : {});
     try {
         const {page} = game;
         await page.waitForFunction(() => document.body.dataset.state === "playing", {timeout: 60000});
