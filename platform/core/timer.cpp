@@ -75,23 +75,36 @@ void TDXTimer::UpdateRunning()
     }
 }
 
+// Milliseconds until the timer may fire: the period must be up, and the last firing at
+// least half an Interval away (the clock counts whole milliseconds, so one more than half
+// is asked of it: two firings never come closer than half an Interval of real time).
+uint32_t TDXTimer::WaitLeft(uint32_t now) const
+{
+    const auto interval = static_cast<uint32_t>(interval_);
+    const uint32_t elapsed = now - lastTime_;  // unsigned: right across the clock's wrap
+    const uint32_t gap = interval >= 2 ? interval / 2 + 1 : interval;
+    const uint32_t sinceFiring = now - lastFiring_;
+    const uint32_t period = elapsed < interval ? interval - elapsed : 0;
+    const uint32_t spacing = sinceFiring < gap ? gap - sinceFiring : 0;
+    return std::max(period, spacing);
+}
+
 int TDXTimer::ApplicationIdle()
 {
-    const uint32_t interval = static_cast<uint32_t>(interval_);
     const uint32_t now = Now();
-    const uint32_t elapsed = now - lastTime_;  // unsigned: right across the clock's wrap
-    if (elapsed < interval)
-        return static_cast<int>(interval - elapsed);
+    if (const uint32_t wait = WaitLeft(now); wait > 0)
+        return static_cast<int>(wait);
+    const auto interval = static_cast<uint32_t>(interval_);
     // Lateness under one period is carried over: the next firing stays due one Interval
     // after this one was. The loop sleeps between firings, and every wake-up comes a
     // little late (whole-millisecond timeouts, the scheduler), which would otherwise
     // take 5 to 15 % off the frame rate; a loop that polled without sleeping would not
-    // lose it. At most half an Interval is carried, so two firings are never closer than
-    // half an Interval. Lateness of a whole period or more is not made up: the period
-    // starts again now, so a slow machine runs slower and a pause stays a pause.
-    const uint32_t late = elapsed - interval;
-    const uint32_t carried = late < interval ? std::min(late, interval / 2) : 0;
-    lastTime_ = now - carried;
+    // lose it. A firing that comes very late is only followed after half an Interval
+    // (WaitLeft), while the schedule keeps its rate. Lateness of a whole period or more
+    // is not made up: the period starts again now, so a slow machine runs slower and a
+    // pause stays a pause.
+    const uint32_t late = now - lastTime_ - interval;
+    lastTime_ = interval > 0 && late < interval ? now - late : now;
     // LagCount counts from the last actual firing, whatever was carried over.
     const uint32_t sinceFiring = now - lastFiring_;
     lastFiring_ = now;
@@ -101,8 +114,7 @@ int TDXTimer::ApplicationIdle()
     DoTimer(lag > INT_MAX ? INT_MAX : static_cast<int>(lag));
     if (!running_)
         return 0;
-    const uint32_t spent = Now() - lastTime_;
-    return spent >= interval ? 0 : static_cast<int>(interval - spent);
+    return static_cast<int>(WaitLeft(Now()));
 }
 
 void TDXTimer::DoTimer(int lagCount)

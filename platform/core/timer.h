@@ -1,7 +1,8 @@
 // TDXTimer: the frame timer. It is no system timer: while it runs it is the
 // application's idle handler and fires OnTimer from idle time, at most once per
 // Interval milliseconds, keeping to its schedule through lateness under one Interval
-// (carrying at most half an Interval) and without making up for lost time beyond that.
+// (but never firing twice within half an Interval) and without making up for lost time
+// beyond that.
 // OnTimer's LagCount is the milliseconds since the last firing divided by Interval.
 // Enabling a second timer while another one runs is refused once: it is left disabled. With ActiveOnly it runs only
 // while the application is active; back in front, the moment of reactivation counts
@@ -42,6 +43,7 @@ protected:
 
 private:
     void UpdateRunning();
+    uint32_t WaitLeft(uint32_t now) const;
     static uint32_t Now();
 
     int interval_ = 1000;
@@ -49,6 +51,6 @@ private:
     bool enabled_ = true;
     bool started_ = false;  // Loaded, or Enabled set outside of loading
     bool running_ = false;
-    uint32_t lastTime_ = 0;    // start of the current period: the last firing less the lateness carried over
+    uint32_t lastTime_ = 0;    // start of the current period: when the last firing was due
     uint32_t lastFiring_ = 0;  // the clock at the last firing (or at resumption), for LagCount
 };

@@ -81,23 +81,25 @@ TEST_F(TimerTest, LatenessUnderOnePeriodKeepsTheSchedule)
     EXPECT_EQ(lags.size(), 1u);
     EXPECT_EQ(IdleAfter(1), 10);  // at 20, on schedule
     EXPECT_EQ(lags.size(), 2u);
-    // 9 ms late, just under a period: only half a period is carried, so the next one
-    // comes 5 ms later (never closer), then every 10 ms.
-    EXPECT_EQ(IdleAfter(19), 5);
-    EXPECT_EQ(IdleAfter(5), 10);
-    EXPECT_EQ(lags, (std::vector<int>{1, 1, 1, 1}));
+    // 9 ms late, just under a period: the schedule keeps it (the next is due at 40), but
+    // no firing comes within half a period of the last (6 whole milliseconds of the clock);
+    // the one after is back on the schedule, due at 60.
+    EXPECT_EQ(IdleAfter(19), 6);
+    EXPECT_EQ(IdleAfter(6), 6);
+    EXPECT_EQ(IdleAfter(6), 9);
+    EXPECT_EQ(lags, (std::vector<int>{1, 1, 1, 1, 1}));
     // A whole period late: nothing is made up, the period starts again at the firing.
     EXPECT_EQ(IdleAfter(20), 10);
     EXPECT_EQ(lags.back(), 2);
     EXPECT_EQ(IdleAfter(9), 1);
-    EXPECT_EQ(lags.size(), 5u);
+    EXPECT_EQ(lags.size(), 6u);
 }
 
 TEST_F(TimerTest, LagCountsFromTheLastFiringNotFromTheCarriedSchedule)
 {
     StartTimer(0);
-    IdleAfter(19);  // 9 ms late: fires, the schedule carries 5 ms
-    EXPECT_EQ(IdleAfter(1), 4);  // not at 20: firings stay half a period apart
+    IdleAfter(19);  // 9 ms late: fires; the next is due at 20
+    EXPECT_EQ(IdleAfter(1), 5);  // but not before 25: firings stay half a period apart
     IdleAfter(11);  // at 31: 12 ms since the firing at 19
     EXPECT_EQ(lags, (std::vector<int>{1, 1}));
 }
