@@ -11,6 +11,7 @@
 #include "platform/display/screen_copy.h"
 #include "platform/display/standard_palette.h"
 #include "platform/errors/exceptions.h"
+#include "platform/sdl/sdl_frame_presenter.h"
 #include "platform/sdl/sdl_ptrs.h"
 #include "platform/sdl/sdl_web.h"
 #include "platform/sdl/sdl_window.h"
@@ -140,6 +141,7 @@ public:
 #ifdef __EMSCRIPTEN__
         FinishPagePresents();
 #endif
+        presenter_.reset();
         enlarged_.reset();
         texture_.reset();
         staging_.reset();
@@ -222,6 +224,10 @@ public:
         if (!fullScreen_ && PresentToPage(*picture->Sdl()))
             return;
 #endif
+        if (presenter_) {
+            presenter_->Hand(*picture);
+            return;
+        }
         SDL_Surface* upload = picture->Sdl();
         if (staging_) {
             if (SDL_BlitSurface(upload, nullptr, staging_.get(), nullptr) != 0)
@@ -305,11 +311,15 @@ private:
     {
         // The renderer lost its textures (a device reset): the screen is lost until the
         // display restores it, which makes the texture anew.
+        auto* device = static_cast<TSdlDisplayDevice*>(userdata);
         if (event->type == SDL_RENDER_DEVICE_RESET) {
-            auto* device = static_cast<TSdlDisplayDevice*>(userdata);
             if (device->primary_)
                 device->primary_->SetLost(true);
         }
+        // Uncovered: the presenter puts its bars out again with the next picture.
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+            event->window.windowID == SDL_GetWindowID(device->window_) && device->presenter_)
+            device->presenter_->Exposed();
         return 0;
     }
 
@@ -345,6 +355,7 @@ private:
     // screen's present size.
     bool MakeScreenTexture()
     {
+        presenter_.reset();
         enlarged_.reset();
         texture_.reset();
         staging_.reset();
@@ -377,6 +388,11 @@ private:
             staging_.reset();
             return false;
         }
+        // Full screen on SDL's software renderer: the scaled present runs on a thread of
+        // its own and never delays the game's next frame. Paced to the display, a frame
+        // waits for its own present, as asked.
+        if (fullScreen_ && !paceToDisplay_ && TSdlFramePresenter::Usable(window_, renderer_))
+            presenter_ = std::make_unique<TSdlFramePresenter>(window_, width, height, refreshRate_);
         return true;
     }
 
@@ -405,6 +421,7 @@ private:
     int enlargedWidth_ = 0;
     int enlargedHeight_ = 0;
     int vsync_ = -1;
+    std::unique_ptr<TSdlFramePresenter> presenter_;  // full screen on the software renderer
 };
 
 TSdlDisplaySystem::TSdlDisplaySystem() = default;

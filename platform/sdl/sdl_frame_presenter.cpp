@@ -1,0 +1,232 @@
+// The full-screen presenter thread and its one-frame mailbox.
+#include "platform/sdl/sdl_frame_presenter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "platform/display/surface.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace {
+
+// The live presenters, for FinishSdlPresents.
+std::mutex registryMutex;
+std::vector<TSdlFramePresenter*> registry;
+
+constexpr int kUnknownRefreshRate = 60;
+
+bool IsFourByteFormat(uint32_t format)
+{
+    return !SDL_ISPIXELFORMAT_FOURCC(format) && !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4;
+}
+
+}  // namespace
+
+bool TSdlFramePresenter::Usable(SDL_Window* window, SDL_Renderer* renderer)
+{
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
+    (void)window;
+    (void)renderer;
+    return false;
+#else
+    SDL_RendererInfo info;
+    if (!window || !renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "software") != 0 ||
+        !IsFourByteFormat(SDL_GetWindowPixelFormat(window)))
+        return false;
+    // X11's framebuffer is shared memory put by Xlib, which SDL makes safe for threads;
+    // unless the hint turns it off, SDL would instead back the window's framebuffer with
+    // a texture of a renderer of its own, which belongs to the game's thread.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "dummy") == 0)
+        return true;
+    const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return driver && std::strcmp(driver, "x11") == 0 && acceleration &&
+           (std::strcmp(acceleration, "0") == 0 || SDL_strcasecmp(acceleration, "software") == 0);
+#endif
+}
+
+TSdlFramePresenter::TSdlFramePresenter(SDL_Window* window, int pictureWidth, int pictureHeight, int refreshRate)
+    : window_(window), pictureWidth_(std::max(pictureWidth, 1)), pictureHeight_(std::max(pictureHeight, 1)),
+      period_(std::chrono::nanoseconds(1'000'000'000 / (refreshRate > 0 ? refreshRate : kUnknownRefreshRate))),
+      back_(std::make_unique<TFrame>()), pending_(std::make_unique<TFrame>()), front_(std::make_unique<TFrame>())
+{
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    registry.push_back(this);
+}
+
+TSdlFramePresenter::~TSdlFramePresenter()
+{
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex);
+        std::erase(registry, this);
+    }
+    Stop();
+}
+
+bool TSdlFramePresenter::Start()
+{
+    framebuffer_ = SDL_GetWindowSurface(window_);
+    if (!framebuffer_ || !IsFourByteFormat(framebuffer_->format->format))
+        return false;
+    const TFullScreenFit fit = FitFullScreen(framebuffer_->w, framebuffer_->h, pictureWidth_, pictureHeight_);
+    target_ = fit.Target;
+    if (target_.Width() <= 0 || target_.Height() <= 0)
+        return false;
+    scaler_.Configure(pictureWidth_, pictureHeight_, target_.Width(), target_.Height(), fit.WholeScale);
+    // The bars once per framebuffer; each frame then writes and puts the picture only.
+    if (SDL_FillRect(framebuffer_, nullptr, SDL_MapRGB(framebuffer_->format, 0, 0, 0)) != 0)
+        return false;
+    mappedPalette_ = nullptr;  // output pixels of another format
+    stale_ = false;
+    stop_ = false;
+    putWhole_ = true;
+    newFrame_ = false;
+    thread_ = std::thread(&TSdlFramePresenter::Run, this);
+    return true;
+}
+
+void TSdlFramePresenter::Stop()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    framebuffer_ = nullptr;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    shownSerial_ = handed_;  // frames never to be shown are not waited for
+    shown_.notify_all();
+}
+
+void TSdlFramePresenter::Hand(TDirectDrawSurface& frame)
+{
+    if (frame.Width() != pictureWidth_ || frame.Height() != pictureHeight_)
+        return;
+    // A new window size (full screen being taken or left) or a failed put: the
+    // framebuffer is taken anew, with the presenter stopped so that nothing uses the old.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (thread_.joinable() &&
+        (stale_ || windowWidth != framebuffer_->w || windowHeight != framebuffer_->h))
+        Stop();
+    if (!thread_.joinable() && !Start())
+        return;
+    if (!CopyFrame(frame, *back_))
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        back_->Serial = ++handed_;
+        std::swap(back_, pending_);
+        newFrame_ = true;
+    }
+    wake_.notify_one();
+}
+
+bool TSdlFramePresenter::CopyFrame(TDirectDrawSurface& frame, TFrame& into)
+{
+    const uint32_t outputFormat = framebuffer_->format->format;
+    const uint32_t frameFormat = frame.Format().SdlFormat;
+    const bool indexed = frame.BitCount() == 8;
+    const int rowBytes = indexed ? pictureWidth_ : pictureWidth_ * 4;
+    into.Indexed = indexed;
+    into.Pitch = rowBytes;
+    into.Pixels.resize(static_cast<size_t>(rowBytes) * pictureHeight_);
+    TLockedArea locked;
+    if (!frame.Lock(frame.ClientRect(), locked))
+        return false;
+    bool copied = true;
+    if (indexed || frameFormat == outputFormat) {
+        for (int y = 0; y < pictureHeight_; ++y)
+            std::memcpy(into.Pixels.data() + static_cast<std::ptrdiff_t>(y) * rowBytes,
+                        locked.Bits + static_cast<std::ptrdiff_t>(y) * locked.Pitch, static_cast<size_t>(rowBytes));
+    } else {
+        copied = SDL_ConvertPixels(pictureWidth_, pictureHeight_, frameFormat, locked.Bits, locked.Pitch, outputFormat,
+                                   into.Pixels.data(), rowBytes) == 0;
+    }
+    frame.Unlock();
+    if (indexed) {
+        SDL_Palette* palette = frame.Sdl()->format->palette;
+        if (!palette)
+            return false;
+        if (palette != mappedPalette_ || palette->version != mappedVersion_) {
+            mapped_.fill(SDL_MapRGB(framebuffer_->format, 0, 0, 0));
+            for (int i = 0; i < std::min(palette->ncolors, 256); ++i)
+                mapped_[static_cast<size_t>(i)] = SDL_MapRGB(framebuffer_->format, palette->colors[i].r,
+                                                             palette->colors[i].g, palette->colors[i].b);
+            mappedPalette_ = palette;
+            mappedVersion_ = palette->version;
+        }
+        into.Palette = mapped_;
+    }
+    return copied;
+}
+
+void TSdlFramePresenter::Exposed()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        putWhole_ = true;
+    }
+    wake_.notify_one();
+}
+
+void TSdlFramePresenter::Finish()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    shown_.wait_for(lock, std::chrono::seconds(1), [&] { return shownSerial_ >= handed_; });
+}
+
+void TSdlFramePresenter::Run()
+{
+    SDL_Surface* framebuffer = framebuffer_;
+    const SDL_Rect whole{0, 0, framebuffer->w, framebuffer->h};
+    const SDL_Rect picture{target_.Left, target_.Top, target_.Width(), target_.Height()};
+    uint8_t* targetPixels = static_cast<uint8_t*>(framebuffer->pixels) +
+                            static_cast<std::ptrdiff_t>(target_.Top) * framebuffer->pitch + target_.Left * 4;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || newFrame_ || putWhole_; });
+        if (stop_)
+            break;
+        const bool fresh = newFrame_;
+        if (fresh) {
+            std::swap(pending_, front_);
+            newFrame_ = false;
+        }
+        const bool putWhole = putWhole_;
+        putWhole_ = false;
+        lock.unlock();
+
+        const auto started = std::chrono::steady_clock::now();
+        if (fresh)
+            scaler_.Scale(front_->Pixels.data(), front_->Pitch, front_->Indexed ? front_->Palette.data() : nullptr,
+                          targetPixels, framebuffer->pitch);
+        if (SDL_UpdateWindowSurfaceRects(window_, putWhole ? &whole : &picture, 1) != 0)
+            stale_ = true;
+        else
+            ++shownCount_;
+
+        lock.lock();
+        if (fresh)
+            shownSerial_ = front_->Serial;
+        shown_.notify_all();
+        // At most one picture per refresh: more would never reach the eyes and would
+        // take the processor from the game.
+        if (fresh)
+            wake_.wait_until(lock, started + period_, [&] { return stop_; });
+    }
+}
+
+void FinishSdlPresents()
+{
+    const std::lock_guard<std::mutex> lock(registryMutex);
+    for (TSdlFramePresenter* presenter : registry)
+        presenter->Finish();
+}
