@@ -76,10 +76,16 @@ bool TSdlFramePresenter::Start()
     if (target_.Width() <= 0 || target_.Height() <= 0)
         return false;
     scaler_.Configure(pictureWidth_, pictureHeight_, target_.Width(), target_.Height(), fit.WholeScale);
-    // The bars once per framebuffer; each frame then writes and puts the picture only.
-    if (SDL_FillRect(framebuffer_, nullptr, SDL_MapRGB(framebuffer_->format, 0, 0, 0)) != 0)
-        return false;
     mappedPalette_ = nullptr;  // output pixels of another format
+    onScreen_.Pixels.clear();  // a new framebuffer shows nothing yet
+    // Room for everything a present needs, so that the presenter's thread allocates
+    // nothing while the game runs.
+    const size_t largestFrame = static_cast<size_t>(pictureWidth_) * pictureHeight_ * 4;
+    for (TFrame* frame : {back_.get(), pending_.get(), front_.get(), &onScreen_})
+        frame->Pixels.reserve(largestFrame);
+    changedRows_.assign(static_cast<size_t>(pictureHeight_), 1);
+    rects_.clear();
+    rects_.reserve(static_cast<size_t>(target_.Height()) / 2 + 2);
     stale_ = false;
     stop_ = false;
     putWhole_ = true;
@@ -187,9 +193,11 @@ void TSdlFramePresenter::Run()
 {
     SDL_Surface* framebuffer = framebuffer_;
     const SDL_Rect whole{0, 0, framebuffer->w, framebuffer->h};
-    const SDL_Rect picture{target_.Left, target_.Top, target_.Width(), target_.Height()};
     uint8_t* targetPixels = static_cast<uint8_t*>(framebuffer->pixels) +
                             static_cast<std::ptrdiff_t>(target_.Top) * framebuffer->pitch + target_.Left * 4;
+    // The bars once per framebuffer (here, off the game's thread: at 3840 x 2160 that is
+    // 33 MB); each frame then writes and puts the changed rows of the picture only.
+    SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] { return stop_ || newFrame_ || putWhole_; });
@@ -205,13 +213,21 @@ void TSdlFramePresenter::Run()
         lock.unlock();
 
         const auto started = std::chrono::steady_clock::now();
+        const std::vector<SDL_Rect>* rects = &rects_;
         if (fresh)
-            scaler_.Scale(front_->Pixels.data(), front_->Pitch, front_->Indexed ? front_->Palette.data() : nullptr,
-                          targetPixels, framebuffer->pitch);
-        if (SDL_UpdateWindowSurfaceRects(window_, putWhole ? &whole : &picture, 1) != 0)
-            stale_ = true;
-        else
-            ++shownCount_;
+            rects = &ScaleChanged(*front_, targetPixels, framebuffer->pitch, putWhole);
+        if (putWhole) {
+            rects_.assign(1, whole);
+            rects = &rects_;
+        } else if (!fresh) {
+            rects_.clear();
+        }
+        if (!rects->empty()) {
+            if (SDL_UpdateWindowSurfaceRects(window_, rects->data(), static_cast<int>(rects->size())) != 0)
+                stale_ = true;
+            else
+                ++shownCount_;
+        }
 
         lock.lock();
         if (fresh)
@@ -222,6 +238,40 @@ void TSdlFramePresenter::Run()
         if (fresh)
             wake_.wait_until(lock, started + period_, [&] { return stop_; });
     }
+}
+
+const std::vector<SDL_Rect>& TSdlFramePresenter::ScaleChanged(const TFrame& frame, uint8_t* target, int targetPitch,
+                                                              bool everything)
+{
+    // Rows equal to the picture on the screen, palette included, are not scaled again:
+    // most of the game's screen is black and still, and each row left out saves up to
+    // 4.5 output rows to write and to send to the display.
+    const size_t rowBytes = static_cast<size_t>(frame.Pitch);
+    const bool sameKind = !everything && onScreen_.Pixels.size() == frame.Pixels.size() &&
+                          onScreen_.Indexed == frame.Indexed && (!frame.Indexed || onScreen_.Palette == frame.Palette);
+    if (!sameKind) {
+        onScreen_.Pixels.assign(frame.Pixels.size(), 0);
+        onScreen_.Pitch = frame.Pitch;
+        onScreen_.Indexed = frame.Indexed;
+        onScreen_.Palette = frame.Palette;
+    }
+    std::fill(changedRows_.begin(), changedRows_.end(), 1);
+    for (int y = 0; y < pictureHeight_; ++y) {
+        const uint8_t* row = frame.Pixels.data() + static_cast<std::ptrdiff_t>(y) * frame.Pitch;
+        uint8_t* shown = onScreen_.Pixels.data() + static_cast<std::ptrdiff_t>(y) * frame.Pitch;
+        if (sameKind && std::memcmp(row, shown, rowBytes) == 0) {
+            changedRows_[static_cast<size_t>(y)] = 0;
+            continue;
+        }
+        std::memcpy(shown, row, rowBytes);
+    }
+    const auto& bands = scaler_.Scale(frame.Pixels.data(), frame.Pitch,
+                                      frame.Indexed ? frame.Palette.data() : nullptr, target, targetPitch,
+                                      sameKind ? changedRows_.data() : nullptr);
+    rects_.clear();
+    for (const auto& [first, end] : bands)
+        rects_.push_back(SDL_Rect{target_.Left, target_.Top + first, target_.Width(), end - first});
+    return rects_;
 }
 
 void FinishSdlPresents()

@@ -33,6 +33,7 @@
 class TDirectDrawSurface;
 struct SDL_Palette;
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -74,6 +75,10 @@ private:
     void Stop();
     void Run();
     bool CopyFrame(TDirectDrawSurface& frame, TFrame& into);
+    // The presenter's thread: scales the rows of `frame` that differ from the picture on
+    // the screen (all of them with `everything`); the rectangles written.
+    // Nothing is allocated (what it needs is reserved when the framebuffer is taken).
+    const std::vector<SDL_Rect>& ScaleChanged(const TFrame& frame, uint8_t* target, int targetPitch, bool everything);
 
     SDL_Window* window_;
     int pictureWidth_;
@@ -90,6 +95,9 @@ private:
     std::unique_ptr<TFrame> back_;     // the game's thread fills it
     std::unique_ptr<TFrame> pending_;  // the mailbox: the newest finished frame
     std::unique_ptr<TFrame> front_;    // the presenter's
+    TFrame onScreen_;                  // the presenter's: the picture the framebuffer shows
+    std::vector<uint8_t> changedRows_;
+    std::vector<SDL_Rect> rects_;
     uint64_t handed_ = 0;
 
     std::mutex mutex_;

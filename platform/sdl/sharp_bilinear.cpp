@@ -20,16 +20,17 @@ void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* 
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight));
     const __m128i take = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i half = _mm_set1_epi16(128);  // rounded, as BlendPixels
     for (; i + 4 <= count; i += 4) {
         const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        // Channels widened to 16 bits: 255 * 256 still fits.
-        const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), keep),
-                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), take)),
-                                           8);
-        const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), keep),
-                                                          _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), take)),
-                                            8);
+        // Channels widened to 16 bits: 255 * 256 + 128 still fits.
+        const auto mix = [&](__m128i x, __m128i y) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, keep), _mm_mullo_epi16(y, take)), half), 8);
+        };
+        const __m128i low = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
     }
 #endif
@@ -86,6 +87,9 @@ void TSharpBilinearScaler::Configure(int sourceWidth, int sourceHeight, int targ
     rows_ = SharpBilinearTaps(sourceHeight, targetHeight, wholeScale);
     for (auto& buffer : rowBuffers_)
         buffer.assign(columns_.size(), 0);
+    // Bands alternate with rows left out: at most one band for every two rows.
+    bands_.clear();
+    bands_.reserve(rows_.size() / 2 + 1);
 }
 
 const uint32_t* TSharpBilinearScaler::ScaledRow(int row, int other)
@@ -113,8 +117,9 @@ const uint32_t* TSharpBilinearScaler::ScaledRow(int row, int other)
     return out;
 }
 
-void TSharpBilinearScaler::Scale(const uint8_t* source, int sourcePitch, const uint32_t* palette, uint8_t* target,
-                                 int targetPitch)
+const std::vector<std::pair<int, int>>& TSharpBilinearScaler::Scale(const uint8_t* source, int sourcePitch,
+                                                                    const uint32_t* palette, uint8_t* target,
+                                                                    int targetPitch, const uint8_t* changedRows)
 {
     source_ = source;
     sourcePitch_ = sourcePitch;
@@ -122,8 +127,16 @@ void TSharpBilinearScaler::Scale(const uint8_t* source, int sourcePitch, const u
     rowInBuffer_[0] = rowInBuffer_[1] = -1;  // a new picture
     const int width = TargetWidth();
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (size_t y = 0; y < rows_.size(); ++y) {
-        const TSharpBilinearTap tap = rows_[y];
+    std::vector<std::pair<int, int>>& written = bands_;
+    written.clear();
+    for (int y = 0; y < TargetHeight(); ++y) {
+        const TSharpBilinearTap tap = rows_[static_cast<size_t>(y)];
+        if (changedRows && !changedRows[tap.First] && (tap.Weight == 0 || !changedRows[tap.First + 1]))
+            continue;
+        if (!written.empty() && written.back().second == y)
+            written.back().second = y + 1;
+        else
+            written.emplace_back(y, y + 1);
         auto* out = reinterpret_cast<uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * targetPitch);
         const uint32_t* upper = ScaledRow(tap.First, -1);
         if (tap.Weight == 0) {
@@ -133,4 +146,5 @@ void TSharpBilinearScaler::Scale(const uint8_t* source, int sourcePitch, const u
             BlendRows(upper, lower, tap.Weight, out, width);
         }
     }
+    return written;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Where output pixel i of an axis reads the picture: `First` alone when `Weight` is 0,
@@ -23,12 +24,15 @@ struct TSharpBilinearTap {
 // `wholeScale` times first (pixel centres aligned, edges clamped). Both sizes at least 1.
 std::vector<TSharpBilinearTap> SharpBilinearTaps(int sourceSize, int targetSize, int wholeScale);
 
-// Each channel of `a` and `b` mixed, b taking weight / 256 (0 to 256).
+// Each channel of `a` and `b` mixed, b taking weight / 256 (0 to 256), rounded. Two
+// channels at a time in 16-bit lanes: 255 * 256 + 128 still fits in one.
 inline uint32_t BlendPixels(uint32_t a, uint32_t b, uint32_t weight)
 {
     const uint32_t keep = 256 - weight;
-    const uint32_t redBlue = (((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * weight) >> 8) & 0x00FF00FF;
-    const uint32_t alphaGreen = (((a >> 8) & 0x00FF00FF) * keep + ((b >> 8) & 0x00FF00FF) * weight) & 0xFF00FF00;
+    const uint32_t redBlue =
+        (((a & 0x00FF00FF) * keep + (b & 0x00FF00FF) * weight + 0x00800080) >> 8) & 0x00FF00FF;
+    const uint32_t alphaGreen =
+        (((a >> 8) & 0x00FF00FF) * keep + ((b >> 8) & 0x00FF00FF) * weight + 0x00800080) & 0xFF00FF00;
     return redBlue | alphaGreen;
 }
 
@@ -41,7 +45,13 @@ public:
 
     // Scales the picture into the target rectangle at `target` (its top-left pixel).
     // With `palette` the picture holds 8-bit indices into it, otherwise 32-bit pixels.
-    void Scale(const uint8_t* source, int sourcePitch, const uint32_t* palette, uint8_t* target, int targetPitch);
+    // With `changedRows` (one flag a picture row), only the output rows that read a
+    // changed picture row are written; the others keep what they show. Returns the
+    // output rows written, as bands [first, end) from top to bottom.
+    // Nothing is allocated: the bands are kept until the next call.
+    const std::vector<std::pair<int, int>>& Scale(const uint8_t* source, int sourcePitch, const uint32_t* palette,
+                                                  uint8_t* target, int targetPitch,
+                                                  const uint8_t* changedRows = nullptr);
 
     int TargetWidth() const { return static_cast<int>(columns_.size()); }
     int TargetHeight() const { return static_cast<int>(rows_.size()); }
@@ -54,6 +64,7 @@ private:
     std::vector<TSharpBilinearTap> columns_;
     std::vector<TSharpBilinearTap> rows_;
     std::vector<uint32_t> rowBuffers_[2];
+    std::vector<std::pair<int, int>> bands_;
     int rowInBuffer_[2] = {-1, -1};
     const uint8_t* source_ = nullptr;
     int sourcePitch_ = 0;

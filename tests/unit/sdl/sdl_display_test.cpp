@@ -4,6 +4,7 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_frame_presenter.h"
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/display_fixture.h"
 
@@ -95,6 +96,7 @@ TEST_F(SdlDisplay, FullScreenShowsAn8BitScreenScaledToTheMonitorAndComesBack)
 
     surface.Fill(surface.ColorMatch(255, 255, 255));
     dxdraw->Flip();
+    FinishSdlPresents();  // full screen is shown by a thread of its own
     int outputWidth = 0;
     int outputHeight = 0;
     ASSERT_EQ(SDL_GetRendererOutputSize(Renderer(), &outputWidth, &outputHeight), 0);
@@ -147,6 +149,7 @@ TEST_F(SdlDisplay, FullScreenGivesEveryPixelTheSameRoomAndKeepsItCrisp)
     for (int x : columns)
         surface.FillRect(Bounds(x, 0, 1, 40), surface.ColorMatch(255, 255, 255));
     dxdraw->Flip();
+    FinishSdlPresents();  // full screen is shown by a thread of its own
     const int row = fit.Target.Top + fit.Target.Height() / 2;
     for (int x : columns) {
         const int from = fit.Target.Left + static_cast<int>(x * scale) - 2;
