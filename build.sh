@@ -6,6 +6,7 @@
 #   ./build.sh bench   build and run the benchmarks
 #   ./build.sh package build the Debian package out/release/skirmish_<version>_<arch>.deb
 #   ./build.sh web     build the page build-web/site/ and build-web/skirmish-sim.js for node
+#   ./build.sh windows cross-build out/windows/skirmish-<version>-windows-x64.zip (mingw-w64)
 #   ./build.sh serve   serve the page on http://127.0.0.1:8000/
 # Each native build is one of CMakePresets.json's, in out/<preset>/, the same tree a
 # contributor's `cmake --preset <preset>` makes: default (play, test), fuzz or sanitizers
@@ -175,12 +176,16 @@ web)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt
     JOBS=$jobs tools/web/build-web.sh
     ;;
+windows)
+    install_packages tools/debian-packages.txt tools/windows/debian-packages.txt
+    JOBS=$jobs tools/windows/build-windows.sh
+    ;;
 serve)
     [[ -f build-web/site/index.html ]] || { echo "no page yet: ./build.sh web builds it" >&2; exit 1; }
     exec node tests/web/page_server.js build-web/site "${2:-8000}"
     ;;
 *)
-    echo "usage: $0 play|test|bench|package|web|serve" >&2
+    echo "usage: $0 play|test|bench|package|web|windows|serve" >&2
     exit 2
     ;;
 esac

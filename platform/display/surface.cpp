@@ -8,7 +8,11 @@
 #include <SDL_error.h>
 #include <SDL_surface.h>
 
+#ifdef _WIN32
+#include "platform/display/pixel_pages_win32.h"
+#else
 #include <sys/mman.h>
+#endif
 
 #include "platform/display/pixel_format.h"
 #include "platform/display/sdl_pixel_handles.h"
@@ -28,6 +32,8 @@ namespace {
 // already zero, in huge pages where the system offers them: memory taken from malloc is
 // touched page by page, a fault for every 4 KB, which made up most of the start-up time.
 constexpr size_t kMappedFrom = 256 * 1024;
+
+#ifndef _WIN32
 constexpr size_t kHugePage = 2 * 1024 * 1024;
 
 size_t MappedSize(size_t size) { return (size + kHugePage - 1) / kHugePage * kHugePage; }
@@ -53,6 +59,9 @@ void* MapPixels(size_t size)
     return aligned;
 }
 
+void UnmapPixels(void* pixels, size_t size) { munmap(pixels, MappedSize(size)); }
+#endif
+
 // An SDL surface whose pixels are either SDL's own or, marked by `userdata`, a mapping.
 SDL_Surface* CreatePixels(int width, int height, uint32_t format)
 {
@@ -67,7 +76,7 @@ SDL_Surface* CreatePixels(int width, int height, uint32_t format)
                 surface->userdata = pixels;
                 return surface;
             }
-            munmap(pixels, MappedSize(size));
+            UnmapPixels(pixels, size);
             return nullptr;
         }
     }
@@ -82,7 +91,7 @@ void FreePixels(SDL_Surface* surface)
     const size_t size = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
     SDL_FreeSurface(surface);
     if (mapped)
-        munmap(mapped, MappedSize(size));
+        UnmapPixels(mapped, size);
 }
 
 struct TPixelsDeleter {

@@ -11,6 +11,14 @@
 
 namespace {
 
+// What a player without a display can do about it, in the system's own terms.
+#ifdef _WIN32
+constexpr const char* kDisplayAdvice =
+    "the game needs the desktop of a signed-in user (not a service's session), or name a driver in SDL_VIDEODRIVER";
+#else
+constexpr const char* kDisplayAdvice = "check DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER";
+#endif
+
 // With no display to reach (no DISPLAY, or one naming no server), SDL falls back to a
 // video driver that draws into memory: the game would play on where nobody sees it.
 // Those drivers are only right when asked for by name (tests ask for "dummy").
@@ -22,9 +30,8 @@ void RequireVisibleDisplay()
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
         SDL_Quit();
-        throw EPlatformError(Format("no display to show the game on (SDL found only its \"%s\" video driver); "
-                                    "check DISPLAY or WAYLAND_DISPLAY, or name a driver in SDL_VIDEODRIVER",
-                                    driver ? driver : "none"));
+        throw EPlatformError(Format("no display to show the game on (SDL found only its \"%s\" video driver); %s",
+                                    driver ? driver : "none", kDisplayAdvice));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_ptrs.h"
 #include "platform/sdl/sdl_web.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/software_direct3d_win32.h"
 
 namespace {
 
@@ -442,9 +443,10 @@ SDL_Renderer* TSdlDisplaySystem::RendererFor(SDL_Window* window)
         return -1;
     }();
     TSdlRendererPtr renderer(SDL_CreateRenderer(window, driver, 0));
-    if (renderer && driver < 0 && IsSoftwareOpenGl(renderer.get())) {
+    if (renderer && driver < 0 && (IsSoftwareOpenGl(renderer.get()) || IsSoftwareDirect3D(renderer.get()))) {
         // SDL's software renderer onto the window's framebuffer, which without the hint
-        // would itself go through a software OpenGL texture.
+        // would itself go through a software OpenGL texture. Direct3D done in software
+        // (under Wine without a graphics card) took over half a core for fewer frames.
         renderer.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));

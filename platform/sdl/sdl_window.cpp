@@ -3,9 +3,13 @@
 
 #include <SDL.h>
 
+#ifdef _WIN32
+#include "platform/sdl/console_interrupt_win32.h"
+#else
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -312,6 +316,12 @@ void TSdlWindowSystem::PostQuit()
 
 namespace {
 
+#ifdef _WIN32
+// Windows has no signals to reset: the console's Ctrl+C and Ctrl+Break end the program at
+// once while the box is up. The box is a window of this process; no helper process can
+// outlive it.
+using TDefaultTerminationSignals = TConsoleInterruptEndsProgram;
+#else
 // SDL turns SIGINT and SIGTERM into a quit event, which only the message loop reads. A
 // message box runs a loop of its own, so while it is shown these signals take their
 // default action again and end the program at once.
@@ -347,6 +357,7 @@ void EndWithParentWhileShowingMessageBox()
     if (showingMessageBox)
         prctl(PR_SET_PDEATHSIG, SIGTERM);
 }
+#endif
 
 // SDL knows no pixel format for a screen of 256 colours or fewer (an 8-bit X screen): its
 // message box never appears there and waits for ever. Such a screen gets the message on
@@ -364,10 +375,14 @@ void TSdlWindowSystem::ShowErrorReport(const std::string& title, const std::stri
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     if (!ScreenCanShowMessageBox())
         return;
+    const TDefaultTerminationSignals signals;
+#ifdef _WIN32
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+#else
     static const bool forkHandler = pthread_atfork(nullptr, nullptr, EndWithParentWhileShowingMessageBox) == 0;
     (void)forkHandler;
-    const TDefaultTerminationSignals signals;
     showingMessageBox = true;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
     showingMessageBox = false;
+#endif
 }

@@ -1,8 +1,9 @@
 // Dropping X errors about events sent to windows that have gone.
 #include "platform/sdl/x11_errors.h"
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
 
+// No X in a browser or on Windows.
 void DropXSendsToGoneWindows() {}
 
 #else

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Writes cmake/windows/sdl2-mingw-cache.cmake from a real configure of SDL 2 for mingw-w64
+# with the options of tools/windows/build-windows.sh: the results of its compile checks
+# ("Have ..." and "Test ..." entries of CMakeCache.txt) and nothing else, so that later
+# configures skip some 180 checks (minutes on a busy machine). Run again after a change
+# of SDL's version, its options or the compiler: build-windows.sh keeps the configure's
+# cache in out/windows/sdl2/CMakeCache-configured.txt.
+#   tools/windows/make-sdl2-cache.sh out/windows/sdl2/CMakeCache-configured.txt > cmake/windows/sdl2-mingw-cache.cmake
+set -euo pipefail
+cache=${1:?usage: $0 SDL_BUILD/CMakeCache.txt}
+version=$(dpkg-query -W -f '${Version}' libsdl2-dev 2>/dev/null || true)
+cat <<HEAD
+# The compile-check results of SDL 2's configure step for x86_64-w64-mingw32, made by
+# tools/windows/make-sdl2-cache.sh from a real configure of Debian's SDL ${version:-2} source with
+# the options of tools/windows/build-windows.sh ($(x86_64-w64-mingw32-gcc-posix --version | head -n 1)).
+# Read with cmake -C: a check whose result is here is not run again; an empty value is a
+# check that failed.
+HEAD
+awk '
+    /^\/\/(Have|Test) / { keep = 1; next }
+    /^\/\// { keep = 0; next }
+    keep && /^[A-Za-z0-9_]+:INTERNAL=/ {
+        name = $0; sub(/:.*/, "", name)
+        value = $0; sub(/^[^=]*=/, "", value)
+        gsub(/"/, "\\\"", value)
+        printf "set(%s \"%s\" CACHE INTERNAL \"\")\n", name, value
+    }
+    { keep = 0 }
+' "$cache" | LC_ALL=C sort
