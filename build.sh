@@ -98,7 +98,7 @@ play)
     exec ./out/default/game/skirmish
     ;;
 test)
-    install_packages tools/debian-packages.txt tools/web/debian-packages.txt
+    install_packages tools/debian-packages.txt tools/web/debian-packages.txt tools/windows/debian-packages.txt
     started=$SECONDS
     stage() { echo "== $1 (at $((SECONDS - started)) s)"; }
     mkdir -p out
@@ -110,6 +110,10 @@ test)
         JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests) \
         >out/web-build.log 2>&1 &
     browser=$!
+    # The Windows build (mingw-w64) needs nothing of the native builds either: the same.
+    stage "the Windows build, out/windows/, in the background"
+    (renice -n 19 -p $BASHPID >/dev/null && JOBS=$jobs tools/windows/build-windows.sh) >out/windows-build.log 2>&1 &
+    windows=$!
     # Whatever step fails, the steps still running in the background end with the command.
     trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
     if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
@@ -144,6 +148,14 @@ test)
         stage "the browser's tests"
         (cd build-web && ctest --output-on-failure -j "$jobs") && web=0 || web=$?
     fi
+    # The Windows tests under Wine (the zip, the simulator against the native one, the
+    # game on a virtual X server), also beside the plain suite.
+    wait "$windows" && win=0 || win=$?
+    cat out/windows-build.log
+    if ((win == 0)); then
+        stage "the Windows tests under Wine"
+        ctest --preset windows -j "$jobs" && win=0 || win=$?
+    fi
     if ((fuzzers)); then
         wait "$fuzzing" && fuzzed=0 || fuzzed=$?
         cat out/fuzz/fuzz-findings.log
@@ -151,7 +163,7 @@ test)
     # The plain suite's summary closes the output.
     wait "$plain" && plainrc=0 || plainrc=$?
     cat out/default-suite.log
-    ((web == 0 && plainrc == 0 && ${fuzzed:-0} == 0)) || exit 1
+    ((web == 0 && win == 0 && plainrc == 0 && ${fuzzed:-0} == 0)) || exit 1
     stage "done"
     ;;
 bench)

@@ -11,11 +11,11 @@
 #include "platform/display/screen_copy.h"
 #include "platform/display/standard_palette.h"
 #include "platform/errors/exceptions.h"
+#include "platform/sdl/direct3d_win32.h"
 #include "platform/sdl/sdl_frame_presenter.h"
 #include "platform/sdl/sdl_ptrs.h"
 #include "platform/sdl/sdl_web.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/software_direct3d_win32.h"
 
 namespace {
 
@@ -434,19 +434,28 @@ SDL_Renderer* TSdlDisplaySystem::RendererFor(SDL_Window* window)
     for (auto& [owner, renderer] : renderers_)
         if (owner == window)
             return renderer.get();
-    const int driver = [&] {
-        for (int i = 0; !RenderDriver.empty() && i < SDL_GetNumRenderDrivers(); ++i) {
+    const auto driverIndex = [](const std::string& name) {
+        for (int i = 0; !name.empty() && i < SDL_GetNumRenderDrivers(); ++i) {
             SDL_RendererInfo info;
-            if (SDL_GetRenderDriverInfo(i, &info) == 0 && RenderDriver == info.name)
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name)
                 return i;
         }
         return -1;
-    }();
+    };
+    const int driver = driverIndex(RenderDriver);
     TSdlRendererPtr renderer(SDL_CreateRenderer(window, driver, 0));
+    if (renderer && driver < 0 && IsDirect3DOverOpenGl(renderer.get())) {
+        // Under Wine, SDL's OpenGL renderer goes to the system's OpenGL directly instead
+        // of through Wine's Direct3D, and is found out below when that OpenGL is done in
+        // software (Direct3D over llvmpipe held 50 frames a second for 65-85 % of a core).
+        renderer.reset();
+        renderer.reset(SDL_CreateRenderer(window, driverIndex("opengl"), 0));
+        if (!renderer)
+            renderer.reset(SDL_CreateRenderer(window, -1, 0));
+    }
     if (renderer && driver < 0 && (IsSoftwareOpenGl(renderer.get()) || IsSoftwareDirect3D(renderer.get()))) {
         // SDL's software renderer onto the window's framebuffer, which without the hint
-        // would itself go through a software OpenGL texture. Direct3D done in software
-        // (under Wine without a graphics card) took over half a core for fewer frames.
+        // would itself go through a software OpenGL texture.
         renderer.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));

@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include "platform/sdl/console_interrupt_win32.h"
+#include "platform/sdl/message_wait_win32.h"
 #else
 #include <pthread.h>
 #include <signal.h>
@@ -247,8 +248,25 @@ bool TSdlWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
             got = SDL_WaitEvent(&sdlEvent);
         } else {
             const int64_t remaining = static_cast<int64_t>(timeoutMs) - static_cast<int64_t>(SDL_GetTicks() - start);
+#ifdef _WIN32
+            // Windows: the system's own wait for a message or the time left, then what it
+            // brought in (message_wait_win32.h); a message SDL keeps to itself waits again.
+            // SDL's marker (see below) may stand before an event queued meanwhile.
+            const auto poll = [&] {
+                return SDL_PollEvent(&sdlEvent) ||
+                       SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            };
+            got = poll();
+            if (!got && remaining > 0) {
+                WaitForMessageOrTimeout(static_cast<int>(remaining));
+                got = poll();
+                if (!got && static_cast<int64_t>(SDL_GetTicks() - start) < timeoutMs)
+                    continue;
+            }
+#else
             got = remaining <= 0 ? SDL_PollEvent(&sdlEvent)
                                  : SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(remaining));
+#endif
             // SDL ends each round of polling at a marker it queues behind what it has
             // read from the system, and answers "nothing" there; an event queued after
             // it, such as our quit message, is waiting all the same.

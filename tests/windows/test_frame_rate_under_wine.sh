@@ -20,24 +20,39 @@ percent() {  # ticks
     awk -v t="$1" -v hz="$ticks" -v s="$seconds" 'BEGIN { printf "%.1f %% of a core", 100 * t / hz / s }'
 }
 
-start_game "$binary" --frame-report >"$work/report"
-focus_game
-sleep 2  # start-up settled
-server=$(pgrep -n -x wineserver -u "$(id -u)" 2>/dev/null || true)
-game_before=$(cpu_ticks "$pid")
-server_before=$([[ -n $server ]] && cpu_ticks "$server" || echo 0)
-sleep "$seconds"
-game_after=$(cpu_ticks "$pid")
-server_after=$([[ -n $server ]] && cpu_ticks "$server" || echo 0)
-quit_with_escape
-[[ $exit_status == 0 ]] || fail "exit status $exit_status"
+# One measure: plays for $seconds s, ends the game and leaves its rate in `rate`.
+measure() {
+    start_game "$binary" --frame-report >"$work/report"
+    focus_game
+    sleep 2  # start-up settled
+    # The Wine server of this prefix (wineserver or wineserver64).
+    local server="" candidate game_before game_after server_before server_after
+    for candidate in $(pgrep -u "$(id -u)" '^wineserver' 2>/dev/null); do
+        tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && server=$candidate
+    done
+    game_before=$(cpu_ticks "$pid")
+    server_before=$([[ -n $server ]] && cpu_ticks "$server" || echo 0)
+    sleep "$seconds"
+    game_after=$(cpu_ticks "$pid")
+    server_after=$([[ -n $server ]] && cpu_ticks "$server" || echo 0)
+    quit_with_escape
+    [[ $exit_status == 0 ]] || fail "exit status $exit_status"
+    cat "$work/report"
+    echo "over $seconds s of play: the game's process $(percent $((game_after - game_before)))," \
+        "the Wine server $(percent $((server_after - server_before)))"
+    rate=$(sed -n 's/^skirmish: .* game frames in .* s, \([0-9.]*\) a second$/\1/p' "$work/report")
+    [[ -n $rate ]] || fail "no frame report on standard output"
+}
 
-report=$(cat "$work/report")
-echo "$report"
-echo "over $seconds s of play: the game's process $(percent $((game_after - game_before)))," \
-    "the Wine server $(percent $((server_after - server_before)))"
-rate=$(sed -n 's/^skirmish: .* game frames in .* s, \([0-9.]*\) a second$/\1/p' <<<"$report")
-[[ -n $rate ]] || fail "no frame report on standard output"
+# A machine loaded by other work can delay the game's wake-ups by a frame or more now and
+# then: a measure that falls short is taken once more before the test fails. A fault of
+# the game's own (a renderer emulated in software, a wait that overshoots) falls short
+# both times.
+measure
+if ! awk -v r="$rate" 'BEGIN { exit !(r >= 95) }'; then
+    echo "$rate game frames a second (load average $(cut -d' ' -f1-3 /proc/loadavg)): measured once more"
+    measure
+fi
 awk -v r="$rate" 'BEGIN { exit !(r >= 95) }' || fail "$rate game frames a second, expected at least 95"
 rm -rf "$work"
 echo "PASS"

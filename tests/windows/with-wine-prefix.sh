@@ -19,11 +19,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$wineserver" -p
-# The prefix is made (some seconds) before anything is timed or compared.
-if ! wine wineboot --init >"$WINEPREFIX/wineboot.log" 2>&1; then
+# The prefix is made (some seconds) before anything is timed or compared, and the
+# processes that made it have ended: a program started while they still ran could fail.
+if ! wine wineboot --init >"$WINEPREFIX/wineboot.log" 2>&1 || ! "$wineserver" -w; then
     cat "$WINEPREFIX/wineboot.log" >&2
     echo "with-wine-prefix: wineboot failed" >&2
     exit 1
 fi
+"$wineserver" -p
 "$@"

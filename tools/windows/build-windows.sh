@@ -28,12 +28,15 @@ quietly() {  # log command...
 }
 
 # SDL's options for Windows: static; the Windows video driver with Direct3D 9 and 11 and
-# OpenGL renderers besides the software one; joysticks (XInput, DirectInput, raw input and
-# HIDAPI); audio, haptic, sensors, power, locale, misc, file-system paths and Vulkan left out.
+# OpenGL renderers besides the software one; joysticks through XInput and DirectInput.
+# Audio, haptic, sensors, power, locale, misc, file-system paths and Vulkan are left out,
+# and so is HIDAPI (with the raw-input joystick driver built on it): under Wine its search
+# for devices stopped the game for 100 ms or more about once a second (86 frames a second
+# instead of 100), and the game reads any pad as a plain joystick, which DirectInput gives.
 sdl_options=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
     -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON -DSDL_CCACHE=OFF
     -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
-    -DSDL_FILESYSTEM=OFF -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF)
+    -DSDL_FILESYSTEM=OFF -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF -DSDL_HIDAPI=OFF)
 toolchain=cmake/windows/mingw-w64-x86_64.cmake
 sdl_cache=cmake/windows/sdl2-mingw-cache.cmake
 cache_option=()
@@ -54,8 +57,6 @@ if [[ ! -f $prefix/built-with.txt || $(cat "$prefix/built-with.txt") != "$sdl_ke
         --toolchain "$PWD/$toolchain" "${sdl_options[@]}" -DCMAKE_INSTALL_PREFIX="$prefix"
     quietly "$out/sdl2-build.log" cmake --build "$out/sdl2-build" -j "$jobs"
     quietly "$out/sdl2-install.log" cmake --install "$out/sdl2-build"
-    # Kept for tools/windows/make-sdl2-cache.sh.
-    cp "$out/sdl2-build/CMakeCache.txt" "$prefix/CMakeCache-configured.txt"
     echo "$sdl_key" >"$prefix/built-with.txt"
     rm -rf "$out/sdl2-source" "$out/sdl2-build"
 fi

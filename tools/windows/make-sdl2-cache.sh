@@ -3,9 +3,9 @@
 # with the options of tools/windows/build-windows.sh: the results of its compile checks
 # ("Have ..." and "Test ..." entries of CMakeCache.txt) and nothing else, so that later
 # configures skip some 180 checks (minutes on a busy machine). Run again after a change
-# of SDL's version, its options or the compiler: build-windows.sh keeps the configure's
-# cache in out/windows/sdl2/CMakeCache-configured.txt.
-#   tools/windows/make-sdl2-cache.sh out/windows/sdl2/CMakeCache-configured.txt > cmake/windows/sdl2-mingw-cache.cmake
+# of SDL's version, its options or the compiler, from a configure without the old file:
+#   cmake -S SDL_SOURCE -B SDL_BUILD --toolchain cmake/windows/mingw-w64-x86_64.cmake <the options of build-windows.sh>
+#   tools/windows/make-sdl2-cache.sh SDL_BUILD/CMakeCache.txt > cmake/windows/sdl2-mingw-cache.cmake
 set -euo pipefail
 cache=${1:?usage: $0 SDL_BUILD/CMakeCache.txt}
 version=$(dpkg-query -W -f '${Version}' libsdl2-dev 2>/dev/null || true)
