@@ -81,8 +81,10 @@ int main(int argc, char** argv)
 
     // A reader that goes away (`skirmish --trace - | head`) is a write that fails, told
     // and survived like a full disk; so is a file grown past the size limit.
+#ifndef _WIN32  // Windows has neither signal: such a write fails there by itself
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+#endif
 
     // Files are opened before the game starts, so that a wrong name ends nothing; two names
     // of one file would mix both outputs in it.

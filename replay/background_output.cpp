@@ -2,9 +2,11 @@
 #include "replay/background_output.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -20,12 +22,17 @@ constexpr size_t kFilePiece = 64 * 1024;
 // How often a wait for room, or for a FIFO's reader, looks whether it is to give up.
 constexpr int kLookMs = 50;
 
+#ifdef _WIN32
+// Windows: no FIFOs, and writes always wait for room (in the writer thread).
+void BlockingWrites(int) {}
+#else
 void BlockingWrites(int fd)
 {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0 && (flags & O_NONBLOCK))
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
+#endif
 
 }  // namespace
 
@@ -33,6 +40,13 @@ std::unique_ptr<TBackgroundOutput> TBackgroundOutput::Open(const std::string& pa
 {
     if (path == "-")
         return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(STDOUT_FILENO, false, ""));
+#ifdef _WIN32
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0666);
+    if (fd < 0) {
+        error = ErrorText(errno);
+        return nullptr;
+    }
+#else
     // Without O_NONBLOCK, opening a FIFO waits for its reader: that wait is the thread's.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -43,6 +57,7 @@ std::unique_ptr<TBackgroundOutput> TBackgroundOutput::Open(const std::string& pa
         error = ErrorText(why);
         return nullptr;
     }
+#endif
     BlockingWrites(fd);
     return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(fd, true, ""));
 }
@@ -165,6 +180,7 @@ bool TBackgroundOutput::Close(std::chrono::milliseconds wait)
 
 void TBackgroundOutput::Run()
 {
+#ifndef _WIN32
     // A FIFO is opened once a reader comes; until then lines are only queued.
     while (!fifoPath_.empty() && !abort_) {
         fd_ = open(fifoPath_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -180,6 +196,7 @@ void TBackgroundOutput::Run()
             wake_.wait_for(lock, std::chrono::milliseconds(kLookMs), [this] { return abort_.load(); });
         }
     }
+#endif
     for (;;) {
         std::string lines;
         {
@@ -205,6 +222,7 @@ bool TBackgroundOutput::WriteAll(const std::string& text)
     while (done < text.size()) {
         if (abort_)
             return false;
+#ifndef _WIN32
         if (!regular_) {
             // Wait for room in pieces of time, so that giving up never waits on the reader.
             pollfd room{fd_, POLLOUT, 0};
@@ -216,6 +234,7 @@ bool TBackgroundOutput::WriteAll(const std::string& text)
             if (ready <= 0)
                 continue;
         }
+#endif
         const size_t piece = std::min(text.size() - done, regular_ ? kFilePiece : kPipePiece);
         const ssize_t got = write(fd_, text.data() + done, piece);
         if (got < 0) {

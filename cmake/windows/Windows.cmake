@@ -41,6 +41,8 @@ add_subdirectory(tools/sim)
 file(GLOB win32_sources ${PROJECT_SOURCE_DIR}/platform/*/*_win32.cpp)
 set_source_files_properties(${win32_sources} DIRECTORY ${PROJECT_SOURCE_DIR}/platform
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/tools/sim/file_identity.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/tools/sim
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Set up before main runs in each program (platform/windows/): standard streams that
 # carry bytes as they are, and for the windowed game the console it was started from.

@@ -37,7 +37,9 @@ const TErrorText errorTexts[] = {
     {EPIPE, "Broken pipe"},
     {ENAMETOOLONG, "File name too long"},
     {ELOOP, "Too many levels of symbolic links"},
+#ifdef EDQUOT  // not among Windows' codes
     {EDQUOT, "Disk quota exceeded"},
+#endif
     {EOVERFLOW, "Value too large for defined data type"},
 };
 

@@ -1,6 +1,66 @@
 // Telling files apart by device and inode.
 #include "tools/sim/file_identity.h"
 
+#ifdef _WIN32
+
+// Windows: the volume's serial number and the file's index stand for device and inode;
+// a name is one file however its letters are cased. Symbolic links are followed by the
+// system when the file is opened.
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The identity of an open file, folder or standard output; nothing for a console, NUL
+// or a pipe (character devices and the like, as on Linux).
+std::optional<TFileIdentity> OfHandle(HANDLE handle, std::string entry)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    std::transform(entry.begin(), entry.end(), entry.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return TFileIdentity{info.dwVolumeSerialNumber,
+                         (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, entry};
+}
+
+// Opened for no access, only to be told apart; folders too (backup semantics).
+std::optional<TFileIdentity> OfName(const std::string& name, const std::string& entry)
+{
+    const HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<TFileIdentity> identity = OfHandle(handle, entry);
+    CloseHandle(handle);
+    return identity;
+}
+
+}  // namespace
+
+std::optional<TFileIdentity> FileIdentity(const std::string& path)
+{
+    if (path == "-")
+        return OfHandle(GetStdHandle(STD_OUTPUT_HANDLE), "");
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return OfName(path, "");
+    // Not there (yet): the entry it would make in its folder.
+    std::string name = path;
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    const size_t slash = name.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? name.substr(0, 1)
+                                                          : name.substr(0, slash);
+    const std::string entry = slash == std::string::npos ? name : name.substr(slash + 1);
+    return OfName(folder, entry);
+}
+
+#else
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,11 +109,13 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
         const std::string entry = slash == std::string::npos ? name : name.substr(slash + 1);
         if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
             return std::nullopt;
-        return TFileIdentity{static_cast<unsigned long long>(info.st_dev),
-                             static_cast<unsigned long long>(info.st_ino), entry};
+        return TFileIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+                             entry};
     }
     return std::nullopt;
 }
+
+#endif
 
 bool SameFile(const std::string& a, const std::string& b)
 {

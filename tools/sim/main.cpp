@@ -221,7 +221,9 @@ int main(int argc, char** argv)
 {
     // A reader that goes away (`skirmish-sim --trace - | head`) is a write that fails, with
     // a message and status 1, as in the browser's build.
+#ifndef _WIN32  // Windows has no such signal: the write fails there by itself
     signal(SIGPIPE, SIG_IGN);
+#endif
     TSimOptions options;
     try {
         options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
