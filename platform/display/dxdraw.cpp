@@ -49,6 +49,12 @@ struct TCustomDXDraw::TState {
     TNativeWindow* window = nullptr;   // the window it served
     std::unique_ptr<TDisplayDevice> device;
     std::unique_ptr<TDirectDrawSurface> surface;
+    // A size change while initialized is told to the listeners at once, but the surface
+    // of that size is made only when the display is next used (a frame, a repaint, a
+    // look at Surface): a storm of sizes between two frames makes one surface, not one
+    // for each. Zero while the surface has its announced size.
+    int dueWidth = 0;
+    int dueHeight = 0;
     bool fullScreen = false;               // presentation of the device
     bool alignedBeforeFullScreen = false;  // alClient, suspended while full screen
 
@@ -235,8 +241,8 @@ void TCustomDXDraw::Finalize()
     std::exception_ptr error;
     {
         TPhaseScope phase(s.phase, TPhase::Finalizing);
-        s.storedWidth = s.surface->Width();
-        s.storedHeight = s.surface->Height();
+        s.storedWidth = SurfaceWidth();
+        s.storedHeight = SurfaceHeight();
         // The surfaces are released whatever a listener does; its error comes after.
         try {
             Notify(DisplayNotification::SurfaceFinalized);
@@ -258,6 +264,7 @@ void TCustomDXDraw::ReleaseAll()
     // frame in place keeps its last picture from it).
     s.device.reset();  // the screen surface, the palette, the full screen
     s.surface.reset();
+    s.dueWidth = s.dueHeight = 0;
     s.fullScreen = false;
     s.display.modes_.clear();
     s.display.modesRead_ = false;
@@ -271,6 +278,7 @@ bool TCustomDXDraw::ReadyToDraw()
     TState& s = *state_;
     if (!s.initialized || s.Busy() || !s.surface || !s.device || !s.device->PrimarySurface())
         return false;
+    MakeDueSurface();
     if (s.device->ScreenLost())
         return RestoreSurfaces();
     return true;
@@ -381,49 +389,74 @@ void TCustomDXDraw::SurfaceSizeChanged(int width, int height)
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == s.surface->Width() && height == s.surface->Height())
+    if (width == SurfaceWidth() && height == SurfaceHeight())
         return;
-    {
-        TPhaseScope phase(s.phase, TPhase::Resizing);
-        Notify(DisplayNotification::SurfaceFinalized);
-        if (!s.initialized)
-            return;
-        const bool systemMemory = s.inForce.Contains(TDXDrawOption::doSystemMemory);
-        auto fresh = s.device->CreateSurface(width, height, systemMemory);
-        if (!fresh && !systemMemory)
-            fresh = s.device->CreateSurface(width, height, true);
-        if (fresh) {
-            // The same Surface object with a new picture: listeners' references stay valid.
-            s.surface->Swap(*fresh);
-            s.surface->Fill(0);
-        }
-    }
-    if (!s.surface || s.surface->Width() != width || s.surface->Height() != height) {
-        Finalize();
+    TPhaseScope phase(s.phase, TPhase::Resizing);
+    Notify(DisplayNotification::SurfaceFinalized);
+    if (!s.initialized)
+        return;
+    s.dueWidth = width;
+    s.dueHeight = height;
+    Notify(DisplayNotification::SurfaceInitialized);
+    if (s.initialized)
+        Notify(DisplayNotification::SurfaceSizeSet);
+}
+
+void TCustomDXDraw::MakeDueSurface() const
+{
+    TState& s = *state_;
+    // A display on its way out has no use for a new picture.
+    if (!s.initialized || s.dueWidth == 0 || s.phase == TPhase::Finalizing)
+        return;
+    const int width = s.dueWidth;
+    const int height = s.dueHeight;
+    const bool systemMemory = s.inForce.Contains(TDXDrawOption::doSystemMemory);
+    auto fresh = s.device->CreateSurface(width, height, systemMemory);
+    if (!fresh && !systemMemory)
+        fresh = s.device->CreateSurface(width, height, true);
+    if (!fresh) {
+        // No display without its surface: the listeners hear it finalized (the size
+        // announced is kept for the next Initialize), and the caller, who was about to
+        // use it, hears why.
+        const_cast<TCustomDXDraw*>(this)->Finalize();
         throw EDXDrawError(Format("%s cannot be made", "Surface"));
     }
-    {
-        TPhaseScope phase(s.phase, TPhase::Resizing);
-        Notify(DisplayNotification::SurfaceInitialized);
-        if (s.initialized)
-            Notify(DisplayNotification::SurfaceSizeSet);
-    }
+    // The same Surface object with a new picture: listeners' references stay valid.
+    s.surface->Swap(*fresh);
+    s.surface->Fill(0);
+    s.dueWidth = s.dueHeight = 0;
 }
 
 // ---- Settings and state ----
 
 bool TCustomDXDraw::Initialized() const { return state_->initialized; }
 
-TDirectDrawSurface* TCustomDXDraw::Surface() const { return state_->initialized ? state_->surface.get() : nullptr; }
+TDirectDrawSurface* TCustomDXDraw::Surface() const
+{
+    MakeDueSurface();
+    return state_->initialized ? state_->surface.get() : nullptr;
+}
 
 TDirectDrawSurface* TCustomDXDraw::PrimarySurface() const
 {
     return state_->initialized && state_->device ? state_->device->PrimarySurface() : nullptr;
 }
 
-int TCustomDXDraw::SurfaceWidth() const { return state_->surface ? state_->surface->Width() : state_->storedWidth; }
+int TCustomDXDraw::SurfaceWidth() const
+{
+    const TState& s = *state_;
+    if (s.dueWidth != 0)
+        return s.dueWidth;
+    return s.surface ? s.surface->Width() : s.storedWidth;
+}
 
-int TCustomDXDraw::SurfaceHeight() const { return state_->surface ? state_->surface->Height() : state_->storedHeight; }
+int TCustomDXDraw::SurfaceHeight() const
+{
+    const TState& s = *state_;
+    if (s.dueWidth != 0)
+        return s.dueHeight;
+    return s.surface ? s.surface->Height() : s.storedHeight;
+}
 
 void TCustomDXDraw::SetSurfaceWidth(int width) { SurfaceSizeChanged(width, SurfaceHeight()); }
 void TCustomDXDraw::SetSurfaceHeight(int height) { SurfaceSizeChanged(SurfaceWidth(), height); }

@@ -104,13 +104,17 @@ public:
     // Sends the finalization notifications and releases what Initialize made; nothing
     // when the display is not initialized.
     void Finalize();
-    // True when a frame can be drawn; restores a lost screen first.
+    // True when a frame can be drawn; makes the surface of a size change and restores a
+    // lost screen first.
     bool ReadyToDraw();
     // Shows Surface in the control; nothing when not ready.
     void Flip();
 
     bool Initialized() const;
-    TDirectDrawSurface* Surface() const;         // null unless initialized
+    // Null unless initialized. The surface of a size change is made here or by
+    // ReadyToDraw, whichever comes first; when it cannot be had, the display is
+    // finalized and EDXDrawError "Surface cannot be made" thrown.
+    TDirectDrawSurface* Surface() const;
     TDirectDrawSurface* PrimarySurface() const;  // null unless initialized
     // The size of Surface when it exists, else the stored surface size.
     int SurfaceWidth() const;
@@ -157,6 +161,9 @@ private:
     bool RestoreSurfaces();
     void Present(bool waitVBlank);
     void SurfaceSizeChanged(int width, int height);
+    // Makes the surface of a size change not made yet (see SurfaceSizeChanged); finalizes
+    // the display and throws EDXDrawError when it cannot be had.
+    void MakeDueSurface() const;
     bool SetDisplayProperty(const std::string& name, const TFormProperty& property);
 };
 

@@ -2,6 +2,9 @@
 // keeps a surface of at least one pixel and the enemies turn at each new width.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/display/dxdraw.h"
@@ -77,6 +80,43 @@ TEST(WindowResized, ToNothingAndBackWithTheEnemiesTurningAtEachWidth)
     EXPECT_EQ(PlayerShip->X, playerX);
     EXPECT_EQ(PlayerShip->Y, playerY);
     EXPECT_FALSE(game.Ended());
+    EXPECT_TRUE(dxdraw.Initialized());
+    EXPECT_TRUE(game.Backend().HeadlessWindows().ErrorReports().empty());
+}
+
+TEST(WindowResized, AStormOfSizesBetweenFramesMakesOneSurface)
+{
+    // Twenty times the largest client area and nothing, all in one turn (the fuzz
+    // corpus' size storm): the display hears every size, but only the last one is made,
+    // at the frame. Made one by one they took a gigabyte each.
+    std::ifstream file(std::filesystem::path(SKIRMISH_SOURCE_DIR) / "tests/fuzz/corpus/script/size_storm.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::vector<TScriptEvent> storm = ParseInputScript(text.str());
+    ASSERT_EQ(storm.size(), 40u);
+
+    TSimGame game;
+    game.Backend().HeadlessWindows().EchoErrorReports = false;
+    TDXDraw& dxdraw = *game.Form().DXDraw1;
+    THeadlessDisplaySystem& display = game.Backend().HeadlessDisplay();
+    Play(game, 5);
+    const int made = display.SurfacesMade;
+    const int presents = display.Presents;
+    ASSERT_TRUE(game.Turn(storm));
+    EXPECT_EQ(display.SurfacesMade, made + 1);
+    EXPECT_EQ(display.Presents, presents + 1);
+    ASSERT_NE(dxdraw.Surface(), nullptr);
+    EXPECT_EQ(dxdraw.Surface()->Width(), 1);
+    EXPECT_EQ(dxdraw.Surface()->Height(), 1);
+    ASSERT_NE(display.Screen(), nullptr);
+    EXPECT_EQ(display.Screen()->Width(), 1) << "the screen follows the last size only";
+
+    // A size that comes back within the turn is made once, at the frame after it.
+    ASSERT_TRUE(game.Turn(Events({"size 4000 3000", "size 300 200", "size 4000 3000"})));
+    EXPECT_EQ(display.SurfacesMade, made + 2);
+    EXPECT_EQ(dxdraw.Surface()->Width(), 4000);
+    ASSERT_TRUE(game.Turn(Events({"size 688 453"})));
+    EXPECT_EQ(display.SurfacesMade, made + 3);
     EXPECT_TRUE(dxdraw.Initialized());
     EXPECT_TRUE(game.Backend().HeadlessWindows().ErrorReports().empty());
 }

@@ -145,23 +145,41 @@ TEST_F(DisplayFixture, ZeroSizedFullScreenRequestCannotChangeTheMode)
     EXPECT_TRUE(system.ModesTried.empty());
 }
 
-TEST_F(DisplayFixture, SurfaceThatCannotBeMadeAnewOnResizeFinalizesTheDisplay)
+TEST_F(DisplayFixture, SurfaceThatCannotBeMadeAnewAfterAResizeFinalizesTheDisplayWhenNextUsed)
 {
-    Listen();
-    dxdraw->Initialize();
-    log.clear();
-    system.FailVideoMemory = system.FailSystemMemory = true;
-    try {
+    // The surface of a new size is made when the display is next used: a frame (through
+    // ReadyToDraw) or a look at Surface. Either one finalizes the display and throws.
+    for (const bool byFrame : {true, false}) {
+        SCOPED_TRACE(byFrame ? "ReadyToDraw" : "Surface");
+        Listen();
+        dxdraw->Initialize();
+        log.clear();
+        system.FailVideoMemory = system.FailSystemMemory = true;
         SetClientSize(500, 300);
-        FAIL() << "the resize succeeded";
-    } catch (const EDXDrawError& error) {
-        EXPECT_STREQ(error.what(), "Surface cannot be made");
+        EXPECT_EQ(log, (std::vector<std::string>{"second:SurfaceFinalized", "first:SurfaceFinalized",
+                                                 "second:SurfaceInitialized", "first:SurfaceInitialized",
+                                                 "second:SurfaceSizeSet", "first:SurfaceSizeSet"}));
+        EXPECT_EQ(dxdraw->SurfaceWidth(), 500) << "the size is the one announced";
+        log.clear();
+        try {
+            if (byFrame)
+                dxdraw->ReadyToDraw();
+            else
+                dxdraw->Surface();
+            FAIL() << "the surface was made";
+        } catch (const EDXDrawError& error) {
+            EXPECT_STREQ(error.what(), "Surface cannot be made");
+        }
+        EXPECT_FALSE(dxdraw->Initialized());
+        EXPECT_FALSE(system.DeviceLive());
+        EXPECT_EQ(dxdraw->Surface(), nullptr);
+        EXPECT_FALSE(dxdraw->ReadyToDraw());
+        EXPECT_EQ(log, (std::vector<std::string>{"second:SurfaceFinalized", "first:SurfaceFinalized",
+                                                 "second:DisplayFinalized", "first:DisplayFinalized"}));
+        EXPECT_EQ(dxdraw->SurfaceWidth(), 500) << "the next Initialize makes the size announced";
+        system.FailVideoMemory = system.FailSystemMemory = false;
+        SetClientSize(688, 453);
     }
-    EXPECT_FALSE(dxdraw->Initialized());
-    EXPECT_FALSE(system.DeviceLive());
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"second:SurfaceFinalized", "first:SurfaceFinalized", "second:SurfaceFinalized",
-                                       "first:SurfaceFinalized", "second:DisplayFinalized", "first:DisplayFinalized"}));
 }
 
 TEST_F(DisplayFixture, ListenerErrorDuringFinalizeStillReleasesTheDisplay)

@@ -145,6 +145,50 @@ TEST_F(NotificationOrder, ResizeWhileInitializedMakesTheSurfaceAnew)
     EXPECT_EQ(CountOther(*surface, TRgb{0, 0, 0}), 0) << "the new surface is filled with 0";
 }
 
+TEST_F(NotificationOrder, SizesBetweenTwoFramesMakeOneSurface)
+{
+    // Listeners hear every size at once; the surface is made once, at the last size,
+    // when the display is next used. Each case: the sizes, then what uses the display.
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<int, int>> Sizes;
+        int Made;  // surfaces made
+        int Width, Height;
+    };
+    const TCase cases[] = {
+        {"storm", {{16384, 16384}, {0, 0}, {16384, 16384}, {0, 0}, {16384, 16384}, {0, 0}}, 1, 1, 1},
+        {"back to the size made", {{16384, 16384}, {688, 453}}, 1, 688, 453},
+        {"one size", {{500, 300}}, 1, 500, 300},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Listen();
+        dxdraw->Initialize();
+        TDirectDrawSurface* surface = dxdraw->Surface();
+        surface->Fill(surface->ColorMatch(255, 255, 255));
+        const int made = system.SurfacesMade;
+        log.clear();
+        std::vector<std::string> heard;
+        for (const auto& [width, height] : c.Sizes) {
+            SetClientSize(width, height);
+            const auto told = BothHear({N::SurfaceFinalized, N::SurfaceInitialized, N::SurfaceSizeSet});
+            heard.insert(heard.end(), told.begin(), told.end());
+            EXPECT_EQ(dxdraw->SurfaceWidth(), std::max(width, 1));
+            EXPECT_EQ(dxdraw->SurfaceHeight(), std::max(height, 1));
+        }
+        EXPECT_EQ(log, heard);
+        EXPECT_EQ(system.SurfacesMade, made) << "nothing made before the display is used";
+        ASSERT_TRUE(dxdraw->ReadyToDraw());
+        EXPECT_EQ(system.SurfacesMade, made + c.Made);
+        EXPECT_EQ(dxdraw->Surface(), surface) << "listeners keep a valid reference";
+        EXPECT_EQ(surface->Width(), c.Width);
+        EXPECT_EQ(surface->Height(), c.Height);
+        EXPECT_EQ(CountOther(*surface, TRgb{0, 0, 0}), 0) << "the new surface is filled with 0";
+        dxdraw->Finalize();
+        SetClientSize(688, 453);
+    }
+}
+
 TEST_F(NotificationOrder, ResizeToTheSameSizeSendsNothing)
 {
     Listen();
