@@ -52,7 +52,7 @@ sdl_version=$(dpkg-query -W -f '${Version}' libsdl2-dev)
 prefix=$PWD/$out/sdl2-$sdl_version
 # The prefix is reused while the version, the options, the check results and emcc are
 # the same.
-sdl_key="$sdl_version ${sdl_options[*]} $(sha1sum <"$sdl_cache" | cut -c1-40) $(emcc --version | head -n 1)"
+sdl_key="$sdl_version ${sdl_options[*]} $(sha1sum <"$sdl_cache" | cut -c1-40) $(emcc --version | sed -n 1p)"
 if [[ ! -f $prefix/built-with.txt || $(cat "$prefix/built-with.txt") != "$sdl_key" ]]; then
     echo "== SDL $sdl_version for WebAssembly"
     rm -rf "$prefix" "$out/sdl2-source" "$out/sdl2-build"
