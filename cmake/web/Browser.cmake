@@ -14,9 +14,12 @@ add_subdirectory(game)
 add_subdirectory(replay)
 add_subdirectory(tools/sim)
 
-# A program for node with the real file system, its exit status passed on.
+# A program for node with the real file system, its exit status passed on. Its memory
+# may grow to all that 32-bit WebAssembly can address (the default stops at 2 GiB): the
+# simulator's largest client area, 16384 x 16384, needs a frame and a screen of 1 GiB
+# each, as the native simulator has them.
 set(node_program -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1)
+  -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB)
 # The form-embedding helper runs under node at build time (CMake puts node in front of it).
 target_link_options(embed_form PRIVATE ${node_program})
 # build-web/skirmish-sim.js, one file: `node build-web/skirmish-sim.js ARGS`.

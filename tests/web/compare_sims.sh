@@ -4,7 +4,8 @@
 #   tests/web/compare_sims.sh NATIVE_SKIRMISH_SIM WEB_SKIRMISH_SIM_JS
 # In the arguments below, @S@ stands for tests/web/scripts/ and @O@ for the folder each
 # program runs in and writes into (a scratch folder of its own, named alike for both, so
-# that messages naming a file are alike too).
+# that messages naming a file are alike too). That folder holds `loop`, a symbolic link
+# to itself; @L@ stands for a name of 300 letters, longer than any file name may be.
 set -uo pipefail
 native=$(realpath "${1:?usage: $0 NATIVE_SKIRMISH_SIM WEB_SKIRMISH_SIM_JS}")
 web=$(realpath "${2:?usage: $0 NATIVE_SKIRMISH_SIM WEB_SKIRMISH_SIM_JS}")
@@ -36,7 +37,19 @@ cases=(
     "--input @S@/bad.txt --turns 10 --trace -"
     "--turns 3 --screenshot 2:@O@/no/such/folder/shot.bmp"
     "--turns 3 --trace @O@/no/such/folder/trace.jsonl"
+    "--client 16384x16384 --frames 1 --trace -"
+    "--input @S@/size_largest.txt --frames 5 --trace @O@/trace.jsonl --screenshot 5:@O@/back.bmp"
+    "--input @O@/loop --turns 3"
+    "--input @O@/loop/script.txt --turns 3"
+    "--turns 3 --screenshot 2:@O@/loop"
+    "--turns 3 --trace @O@/loop"
+    "--input /proc/self/mem --turns 3"
+    "--turns 3 --screenshot 2:/proc/self/mem"
+    "--input @O@/@L@ --turns 3"
+    "--turns 3 --trace @O@/@L@"
+    "--turns 3 --screenshot 2:@O@/@L@"
 )
+long_name=$(printf 'a%.0s' {1..300})
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -46,8 +59,10 @@ for args in "${cases[@]}"; do
     for side in native web; do
         mkdir -p "$scratch/$side"
         rm -rf "${scratch:?}/$side"/*
+        ln -s loop "$scratch/$side/loop"
         expanded=${args//@S@/$here/scripts}
         expanded=${expanded//@O@/.}
+        expanded=${expanded//@L@/$long_name}
         read -r -a argv <<<"$expanded"
         if [[ $side == native ]]; then
             (cd "$scratch/$side" && "$native" "${argv[@]}") >"$scratch/$side.out" 2>"$scratch/$side.err"

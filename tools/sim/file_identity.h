@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct TFileIdentity {
     unsigned long long Device = 0;
@@ -21,3 +22,8 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path);
 
 // True when both are files that two outputs, or an input and an output, must not share.
 bool SameFile(const std::string& a, const std::string& b);
+
+// True when the system refuses `path` as too long: a part of it over 255 bytes, or 4096
+// bytes or more in all (Linux's limits). Checked before any file is opened, because the
+// browser build's file layer would cut such a name short and reach another file.
+bool FileNameTooLong(std::string_view path);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tools/sim/error_text.h"
+#include "tools/sim/file_identity.h"
 #include "tools/sim/sim_options.h"
 
 namespace {
@@ -23,6 +24,8 @@ std::string ReadInputFile(const std::string& path, const std::string& what)
     const std::string named = what + " '" + QuotedForMessage(path) + "'";
     if (path.empty())
         throw EUsageError("the file name of the " + what + " is empty");
+    if (FileNameTooLong(path))
+        throw EUsageError("cannot read the " + named + ": " + ErrorText(ENAMETOOLONG));
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw EUsageError("cannot read the " + named + ": " + ErrorText(errno));

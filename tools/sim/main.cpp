@@ -92,8 +92,9 @@ int Run(const TSimOptions& options)
     if (options.TraceFile == "-") {
         traceOut = &std::cout;
     } else if (!options.TraceFile.empty()) {
-        traceFile.open(options.TraceFile, std::ios::binary);
-        if (!traceFile)
+        if (!FileNameTooLong(options.TraceFile))
+            traceFile.open(options.TraceFile, std::ios::binary);
+        if (!traceFile.is_open())
             throw EUsageError("cannot write the trace '" + QuotedForMessage(options.TraceFile) + "'");
         traceOut = &traceFile;
     }
