@@ -81,24 +81,6 @@ std::optional<TFileIdentity> OfExisting(const struct stat& info)
 
 }  // namespace
 
-bool FileNameTooLong(std::string_view path)
-{
-    constexpr size_t kMaxPart = 255;
-    constexpr size_t kMaxPath = 4095;
-    if (path.size() > kMaxPath)
-        return true;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = path.find('/', start);
-        const size_t end = slash == std::string_view::npos ? path.size() : slash;
-        if (end - start > kMaxPart)
-            return true;
-        if (slash == std::string_view::npos)
-            return false;
-        start = slash + 1;
-    }
-}
-
 std::optional<TFileIdentity> FileIdentity(const std::string& path)
 {
     struct stat info {};
@@ -141,4 +123,22 @@ bool SameFile(const std::string& a, const std::string& b)
 {
     const std::optional<TFileIdentity> first = FileIdentity(a);
     return first && first == FileIdentity(b);
+}
+
+bool FileNameTooLong(std::string_view path)
+{
+    constexpr size_t kMaxPart = 255;
+    constexpr size_t kMaxPath = 4095;
+    if (path.size() > kMaxPath)
+        return true;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
+        if (end - start > kMaxPart)
+            return true;
+        if (slash == std::string_view::npos)
+            return false;
+        start = slash + 1;
+    }
 }
