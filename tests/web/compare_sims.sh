@@ -39,16 +39,23 @@ cases=(
     "--turns 3 --trace @O@/no/such/folder/trace.jsonl"
     "--client 16384x16384 --frames 1 --trace -"
     "--input @S@/size_largest.txt --frames 5 --trace @O@/trace.jsonl --screenshot 5:@O@/back.bmp"
-    "--input @O@/loop --turns 3"
-    "--input @O@/loop/script.txt --turns 3"
-    "--turns 3 --screenshot 2:@O@/loop"
-    "--turns 3 --trace @O@/loop"
-    "--input /proc/self/mem --turns 3"
-    "--turns 3 --screenshot 2:/proc/self/mem"
     "--input @O@/@L@ --turns 3"
     "--turns 3 --trace @O@/@L@"
     "--turns 3 --screenshot 2:@O@/@L@"
 )
+# Files only a POSIX system has: a symbolic link loop and a file that cannot be read or
+# written (/proc/self/mem). A simulator for Windows (compared under Wine, with
+# SKIRMISH_COMPARE_POSIX_FILES=0) meets neither.
+if [[ ${SKIRMISH_COMPARE_POSIX_FILES:-1} != 0 ]]; then
+    cases+=(
+        "--input @O@/loop --turns 3"
+        "--input @O@/loop/script.txt --turns 3"
+        "--turns 3 --screenshot 2:@O@/loop"
+        "--turns 3 --trace @O@/loop"
+        "--input /proc/self/mem --turns 3"
+        "--turns 3 --screenshot 2:/proc/self/mem"
+    )
+fi
 long_name=$(printf 'a%.0s' {1..300})
 
 scratch=$(mktemp -d)

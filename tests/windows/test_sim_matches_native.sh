@@ -9,5 +9,6 @@ native=${1:?usage: $0 NATIVE_SKIRMISH_SIM SKIRMISH_SIM_EXE}
 windows=${2:?usage: $0 NATIVE_SKIRMISH_SIM SKIRMISH_SIM_EXE}
 [[ -x $native ]] || { echo "FAIL: no native simulator at $native (build the preset default first)" >&2; exit 1; }
 here=$(cd "$(dirname "$0")" && pwd)
-# compare_sims.sh runs its second program as "$NODE program arguments".
-NODE=wine exec "$here/with-wine-prefix.sh" "$here/../web/compare_sims.sh" "$native" "$windows"
+# compare_sims.sh runs its second program as "$NODE program arguments"; the cases of
+# POSIX files (symbolic link loops, /proc) are not Windows' to meet.
+SKIRMISH_COMPARE_POSIX_FILES=0 NODE=wine exec "$here/with-wine-prefix.sh" "$here/../web/compare_sims.sh" "$native" "$windows"
