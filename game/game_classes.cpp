@@ -8,7 +8,7 @@
 #include "platform/input/dxinput.h"
 #include "sprite/dx_sprite_engine.h"
 
-void RegisterGameClasses()
+void RegisterFormComponentClasses()
 {
     RegisterComponentClass<TDXDraw>("TDXDraw");
     RegisterComponentClass<TDXImageList>("TDXImageList");

@@ -145,7 +145,7 @@ int main(int argc, char** argv)
             backend = recorder->Observe(std::move(backend));
         auto application = std::make_unique<TApplication>(std::move(backend));
         application->Title = "skirmish";
-        RegisterGameClasses();
+        RegisterFormComponentClasses();
         application->Initialize();
         application->CreateForm(Form1, Form1Description());
         // The player's ship is the window's icon, its black left out as in the game.

@@ -6,7 +6,7 @@
 #include "platform/errors/exceptions.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
-#include "sprite/walk_guard.h"
+#include "sprite/walk_scope.h"
 
 TSprite::TSprite(TSprite* parent) : parent_(parent)
 {

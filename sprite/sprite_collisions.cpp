@@ -5,7 +5,7 @@
 
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
-#include "sprite/walk_guard.h"
+#include "sprite/walk_scope.h"
 
 namespace {
 

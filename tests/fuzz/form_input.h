@@ -23,7 +23,7 @@ inline bool ReadFormInput(const uint8_t* data, size_t size)
     auto backend = std::make_unique<THeadlessBackend>();
     backend->HeadlessWindows().EchoErrorReports = false;
     TApplication application(std::move(backend));
-    RegisterGameClasses();
+    RegisterFormComponentClasses();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         application.CreateForm(Form1, text);

@@ -29,7 +29,7 @@ protected:
         windows().EchoErrorReports = false;
         windows().Set(1000);
         app = std::make_unique<TApplication>(std::move(owned));
-        RegisterGameClasses();
+        RegisterFormComponentClasses();
         app->CreateForm(Form1, Form1Description());
     }
 
@@ -193,7 +193,7 @@ TEST(Form1Description, BrokenDescriptionStopsTheStartWithTheLine)
 {
     auto owned = std::make_unique<THeadlessBackend>();
     TApplication app(std::move(owned));
-    RegisterGameClasses();
+    RegisterFormComponentClasses();
     std::string text(Form1Description());
     const auto at = text.find("Interval = 10");
     ASSERT_NE(at, std::string::npos);

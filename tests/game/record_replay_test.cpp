@@ -67,7 +67,7 @@ TPlayed PlayRecorded(const std::vector<TMoment>& moments, std::streambuf* traceB
         machine.HeadlessWindows().EchoErrorReports = false;
         machine.HeadlessInput().AttachJoystick();
         TApplication application(recorder.Observe(std::move(headless)));
-        RegisterGameClasses();
+        RegisterFormComponentClasses();
         application.CreateForm(Form1, Form1Description());
         recorder.Attach(*Form1);
         auto& window = static_cast<THeadlessWindow&>(Form1->Window());

@@ -19,7 +19,7 @@ TSimGame::TSimGame(const TSimGameSettings& settings)
     backend_->HeadlessInput().AttachJoystick();
     application_ = std::make_unique<TApplication>(std::move(backend));
     application_->Title = "skirmish-sim";
-    RegisterGameClasses();
+    RegisterFormComponentClasses();
     application_->Initialize();
     application_->CreateForm(Form1, settings.Description.empty() ? Form1Description() : settings.Description);
 
