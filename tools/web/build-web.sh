@@ -24,16 +24,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # node has no such flag).
 emulator=-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)
 
-# Runs a step with its output in LOG, shown only when the step fails.
-quietly() {  # log command...
-    local log=$1
-    shift
-    if ! "$@" >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "failed: $* (whole output in $log)" >&2
-        return 1
-    fi
-}
+# quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails.
+source tools/quietly.sh
 
 # SDL's options for the browser: static; audio, threads, haptic, HIDAPI devices, sensors,
 # power, locale, misc, shared objects and file-system paths left out; the 2D software

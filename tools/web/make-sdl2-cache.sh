@@ -15,14 +15,4 @@ cat <<HEAD
 # options of tools/web/build-web.sh (emcc $(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\).*/\1/')). Read with cmake -C: a check
 # whose result is here is not run again; an empty value is a check that failed.
 HEAD
-awk '
-    /^\/\/(Have|Test) / { keep = 1; next }
-    /^\/\// { keep = 0; next }
-    keep && /^[A-Za-z0-9_]+:INTERNAL=/ {
-        name = $0; sub(/:.*/, "", name)
-        value = $0; sub(/^[^=]*=/, "", value)
-        gsub(/"/, "\\\"", value)
-        printf "set(%s \"%s\" CACHE INTERNAL \"\")\n", name, value
-    }
-    { keep = 0 }
-' "$cache" | LC_ALL=C sort
+"$(dirname "$0")/../sdl2-check-results.sh" "$cache"

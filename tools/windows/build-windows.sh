@@ -16,16 +16,8 @@ cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
 out=out/windows
 
-# Runs a step with its output in LOG, shown only when the step fails.
-quietly() {  # log command...
-    local log=$1
-    shift
-    if ! "$@" >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "failed: $* (whole output in $log)" >&2
-        return 1
-    fi
-}
+# quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails.
+source tools/quietly.sh
 
 # SDL's options for Windows: static; the Windows video driver with Direct3D 9 and 11 and
 # OpenGL renderers besides the software one; joysticks through XInput and DirectInput.
