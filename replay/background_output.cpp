@@ -198,16 +198,18 @@ void TBackgroundOutput::Run()
     }
 #endif
     for (;;) {
-        std::string lines;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return !queue_.empty() || stop_; });
             if (abort_ || (queue_.empty() && stop_) || !failure_.empty())
                 return;
-            lines.swap(queue_);
-            inFlight_ = lines.size();
+            // The emptied buffer goes back as the queue, with its room: once both have
+            // grown to a frame's lines, handing them over allocates nothing.
+            writing_.swap(queue_);
+            inFlight_ = writing_.size();
         }
-        const bool ok = WriteAll(lines);
+        const bool ok = WriteAll(writing_);
+        writing_.clear();
         std::lock_guard lock(mutex_);
         inFlight_ = 0;
         idle_.notify_all();

@@ -73,6 +73,7 @@ private:
     bool overflowed_ = false;       // the reader fell kMaxQueuedBytes behind
 
     // The writer thread's own.
+    std::string writing_;  // taken from the queue, being written
     int fd_ = -1;
     bool ownsFd_ = false;
     std::string fifoPath_;  // a FIFO still to be opened, else empty

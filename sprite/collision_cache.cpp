@@ -234,12 +234,12 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     stale_ = false;
     engineChildCount_ = engine.ChildCount();
     for (int32_t i = 0; i < engineChildCount_; ++i)
-        Add(engine, *engine.GetChild(i), -1, i);
+        Add(*engine.GetChild(i), -1, i);
     if (usable_)
         ReadAll(engine);
 }
 
-void TCollisionCache::Add(TSpriteEngine& engine, TSprite& sprite, int32_t parentSlot, int32_t indexInParent)
+void TCollisionCache::Add(TSprite& sprite, int32_t parentSlot, int32_t indexInParent)
 {
     // The sprites of an engine nested in the tree report to that engine, not to this one:
     // the copy cannot serve the tree, and it keeps nothing in them.
@@ -260,6 +260,6 @@ void TCollisionCache::Add(TSpriteEngine& engine, TSprite& sprite, int32_t parent
     childCount_.push_back(children);
     subtreeEnd_.push_back(slot + 1);
     for (int32_t i = 0; i < children; ++i)
-        Add(engine, *sprite.GetChild(i), slot, i);
+        Add(*sprite.GetChild(i), slot, i);
     subtreeEnd_[static_cast<size_t>(slot)] = static_cast<int32_t>(sprites_.size());
 }

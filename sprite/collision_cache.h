@@ -50,7 +50,7 @@ private:
     };
 
     void Rebuild(TSpriteEngine& engine);
-    void Add(TSpriteEngine& engine, TSprite& sprite, int32_t parentSlot, int32_t indexInParent);
+    void Add(TSprite& sprite, int32_t parentSlot, int32_t indexInParent);
     static void WalkPlain(TSpriteEngine& engine);
     // Brings the copy up to date; false when it cannot serve the engine's tree.
     bool Refresh(TSpriteEngine& engine);

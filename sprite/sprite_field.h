@@ -36,14 +36,14 @@ inline uint64_t Changes = 0;
 
 // One compound assignment: the built-in operator on a copy of the value, which is then
 // stored. Offered only where the built-in operator takes T and the operand.
-#define SKIRMISH_SPRITE_FIELD_COMPOUND(op)                        \
-    template <class U>                                            \
+#define SKIRMISH_SPRITE_FIELD_COMPOUND(op)                                           \
+    template <class U>                                                               \
         requires requires(T value, U&& operand) { value op static_cast<U&&>(operand); } \
-    TSpriteField& operator op(U&& operand)                        \
-    {                                                             \
-        T value = value_;                                         \
-        value op static_cast<U&&>(operand);                       \
-        return *this = value;                                     \
+    TSpriteField& operator op(U&& operand)                                           \
+    {                                                                                \
+        T value = value_;                                                            \
+        value op static_cast<U&&>(operand);                                          \
+        return *this = value;                                                        \
     }
 
 template <class T, TSpriteFieldId Id>

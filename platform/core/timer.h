@@ -2,11 +2,11 @@
 // application's idle handler and fires OnTimer from idle time, at most once per
 // Interval milliseconds, keeping to its schedule through lateness under one Interval
 // (but never firing twice within half an Interval) and without making up for lost time
-// beyond that.
-// OnTimer's LagCount is the milliseconds since the last firing divided by Interval.
-// Enabling a second timer while another one runs is refused once: it is left disabled. With ActiveOnly it runs only
-// while the application is active; back in front, the moment of reactivation counts
-// as its last firing. Between firings it tells the loop how long it may sleep.
+// beyond that. OnTimer's LagCount is the milliseconds since the last firing divided by
+// Interval. With ActiveOnly it runs only while the application is active; back in
+// front, the moment of reactivation counts as its last firing. Between firings it tells
+// the loop how long it may sleep. Enabling a second timer while another one runs is
+// refused once: it is left disabled.
 #pragma once
 
 #include <cstdint>
