@@ -95,7 +95,7 @@ case "${1:-}" in
 play)
     install_packages
     build_preset default
-    exec ./out/default/game/skirmish
+    exec ./out/default/bin/skirmish
     ;;
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt tools/windows/debian-packages.txt
@@ -107,7 +107,7 @@ test)
     # takes the processor time the steps below leave over. Its output is shown when it ends.
     stage "the browser build, build-web/, in the background"
     (renice -n 19 -p $BASHPID >/dev/null &&
-        JOBS=$jobs NATIVE_SIM=out/default/tools/sim/skirmish-sim tools/web/build-web.sh --tests) \
+        JOBS=$jobs NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests) \
         >out/web-build.log 2>&1 &
     browser=$!
     # The Windows build (mingw-w64) needs nothing of the native builds either: the same.
@@ -173,9 +173,9 @@ bench)
     ./out/release/bench/skirmish_bench "${@:2}"
     # Without arguments also the whole process's start-up and the CPU taken while playing.
     if (($# <= 1)); then
-        hyperfine -N --warmup 5 --runs 50 './out/release/tools/sim/skirmish-sim --version' \
-            './out/release/tools/sim/skirmish-sim --turns 1'
-        tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh out/release/game/skirmish
+        hyperfine -N --warmup 5 --runs 50 './out/release/bin/skirmish-sim --version' \
+            './out/release/bin/skirmish-sim --turns 1'
+        tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh out/release/bin/skirmish
     fi
     ;;
 package)

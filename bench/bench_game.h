@@ -11,7 +11,7 @@
 #include <SDL_surface.h>
 #include <benchmark/benchmark.h>
 
-#include "tools/sim/sim_game.h"
+#include "sim/sim_game.h"
 
 class TSprite;
 class TSpriteEngine;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
-#include "tools/sim/sim_game.h"
+#include "sim/sim_game.h"
 
 namespace {
 

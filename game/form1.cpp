@@ -16,6 +16,15 @@ TForm1* Form1 = nullptr;
 int32_t EnemiesLeft = 0;
 TPlayerSprite* PlayerShip = nullptr;
 
+const char* GameEnding()
+{
+    if (EnemiesLeft <= 0)
+        return "won";
+    if (!PlayerShip || PlayerShip->Killed())
+        return "lost";
+    return "escape";
+}
+
 namespace {
 
 // The component the description made under `name`, of the field's class.

@@ -43,3 +43,6 @@ private:
 extern TForm1* Form1;
 extern int32_t EnemiesLeft;
 extern TPlayerSprite* PlayerShip;
+// How the game ended (asked once it has): "won" when no enemy is left, "lost" when the
+// ship is gone, else "escape" (the player quit or closed the window).
+const char* GameEnding();

@@ -5,30 +5,35 @@
 #include <cstdio>
 
 #include "game/form1.h"
-#include "platform/core/timer.h"
 #include "platform/display/dxdraw.h"
 
-TFrameReport::TFrameReport(TForm1& form)
+TFrameReport::TFrameReport(TGameSession& session) : session_(session)
 {
-    TDXTimerEvent frame = form.DXTimer1->OnTimer;
-    form.DXTimer1->OnTimer = [this, &form, frame](TComponent* sender, int lagCount) {
-        // The frame's own first test; asking it twice changes nothing.
-        const bool moves = form.DXDraw1 && form.DXDraw1->ReadyToDraw();
-        // Each frame's time is taken as it starts: how long the frame takes is no part
-        // of the period between frames.
-        const TClock::time_point now = TClock::now();
-        if (frame)
-            frame(sender, lagCount);
-        if (!moves)
-            return;
-        if (frames_++ == 0) {
-            first_ = now;
-        } else {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
-            ++periods_[static_cast<size_t>(std::min<int64_t>(ms, periods_.size() - 1))];
-        }
-        last_ = now;
-    };
+    TGameSessionObserver& observer = *this;
+    session.AddObserver(observer);
+}
+
+TFrameReport::~TFrameReport()
+{
+    TGameSessionObserver& observer = *this;
+    session_.RemoveObserver(observer);
+}
+
+void TFrameReport::FrameStarting()
+{
+    // The frame's own first test; asking it twice changes nothing. Each frame's time is
+    // taken as it starts: how long the frame takes is no part of the period between frames.
+    const TForm1& form = session_.Form();
+    if (!form.DXDraw1 || !form.DXDraw1->ReadyToDraw())
+        return;
+    const TClock::time_point now = TClock::now();
+    if (frames_++ == 0) {
+        first_ = now;
+    } else {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
+        ++periods_[static_cast<size_t>(std::min<int64_t>(ms, periods_.size() - 1))];
+    }
+    last_ = now;
 }
 
 std::string TFrameReport::Text() const

@@ -1,7 +1,7 @@
 // The game's own measure of its speed: the frames that moved the game (frame timer
 // firings that found the display ready to draw, as the frame itself tests) and the
-// time from the first to the last of them. Counted around the form's frame handler,
-// so the game's frames themselves are untouched.
+// time from the first to the last of them. Counted by watching the session, so the
+// game's frames themselves are untouched.
 #pragma once
 
 #include <array>
@@ -9,13 +9,14 @@
 #include <cstdint>
 #include <string>
 
-class TForm1;
+#include "game/game_session.h"
 
-class TFrameReport {
+class TFrameReport : private TGameSessionObserver {
 public:
-    // Wraps the frame timer's handler of `form`, which must outlive the counting.
-    explicit TFrameReport(TForm1& form);
-    TFrameReport(const TFrameReport&) = delete;  // the handler keeps this object's address
+    // Counts the frames of `session`, which must outlive the counting.
+    explicit TFrameReport(TGameSession& session);
+    ~TFrameReport();
+    TFrameReport(const TFrameReport&) = delete;  // the session keeps this object's address
     TFrameReport& operator=(const TFrameReport&) = delete;
 
     int64_t Frames() const { return frames_; }
@@ -24,6 +25,9 @@ public:
     std::string Text() const;
 
 private:
+    void FrameStarting() override;
+
+    TGameSession& session_;
     using TClock = std::chrono::steady_clock;
     int64_t frames_ = 0;
     TClock::time_point first_{};

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "tools/sim/error_text.h"
+#include "replay/error_text.h"
 
 namespace {
 

@@ -5,11 +5,8 @@
 #include <algorithm>
 
 #include "game/form1.h"
-#include "game/player_sprite.h"
-#include "platform/core/timer.h"
 #include "platform/core/virtual_keys.h"
-#include "platform/input/dxinput.h"
-#include "tools/sim/input_script.h"
+#include "replay/input_script.h"
 
 namespace {
 
@@ -19,15 +16,6 @@ TShiftState ShiftOf(const TKeyboardSnapshot& keys)
 }
 
 }  // namespace
-
-const char* GameEnding()
-{
-    if (EnemiesLeft <= 0)
-        return "won";
-    if (!PlayerShip || PlayerShip->Killed())
-        return "lost";
-    return "escape";
-}
 
 TGameRecorder::TGameRecorder(TOutput script, TOutput trace, TReport report)
     : script_(std::move(script)), trace_(std::move(trace)), report_(std::move(report))
@@ -52,29 +40,11 @@ std::unique_ptr<TBackend> TGameRecorder::Observe(std::unique_ptr<TBackend> backe
     return std::make_unique<TRecordingBackend>(std::move(backend), observer);
 }
 
-void TGameRecorder::Attach(TForm1& form)
+void TGameRecorder::Attach(TGameSession& session)
 {
-    form_ = &form;
-    TDXTimerEvent handler = form.DXTimer1->OnTimer;
-    form.DXTimer1->OnTimer = [this, handler](TComponent* sender, int lagCount) {
-        presents_ = 0;
-        try {
-            if (handler)
-                handler(sender, lagCount);
-        } catch (...) {
-            FrameDone(false);
-            throw;
-        }
-        FrameDone(presents_ > 0);
-    };
-    // The game reads no device while its window is not in front: what it reads then is
-    // a keyboard with no key down and a stick at rest.
-    TForm1* f = &form;
-    form.DXInput1->SetForegroundTest([this, f] {
-        const bool foreground = f->Window().HasInputFocus();
-        ForegroundTested(foreground);
-        return foreground;
-    });
+    session_ = &session;
+    TGameSessionObserver& observer = *this;
+    session.AddObserver(observer);
 }
 
 void TGameRecorder::Line(const std::string& text)
@@ -199,6 +169,8 @@ void TGameRecorder::JoystickClosed()
         MatchJoystick(TJoystickReading{});
 }
 
+// The game reads no device while its window is not in front: what it reads then is a
+// keyboard with no key down and a stick at rest.
 void TGameRecorder::ForegroundTested(bool foreground)
 {
     if (foreground)
@@ -207,13 +179,11 @@ void TGameRecorder::ForegroundTested(bool foreground)
     MatchJoystick(TJoystickReading{});
 }
 
-void TGameRecorder::Presented() { ++presents_; }
-
-void TGameRecorder::FrameDone(bool drawn)
+void TGameRecorder::FrameEnded(bool drawn)
 {
     ++frames_;
-    if (traceWriter_ && form_) {
-        traceWriter_->WriteFrame(*form_, nextTurn_, frames_, drawn);
+    if (traceWriter_ && session_) {
+        traceWriter_->WriteFrame(session_->Form(), nextTurn_, frames_, drawn);
         Check(trace_, "trace");
     }
     Check(script_, "recording");

@@ -20,12 +20,11 @@
 #include <ostream>
 #include <string>
 
+#include "game/game_session.h"
 #include "replay/recording_backend.h"
 #include "replay/trace_writer.h"
 
-class TForm1;
-
-class TGameRecorder : private TBackendObserver {
+class TGameRecorder : private TBackendObserver, private TGameSessionObserver {
 public:
     // One output: a stream the caller owns and the name that messages give it.
     struct TOutput {
@@ -49,9 +48,10 @@ public:
     // The backend the application is to run on: `backend`, observed. The recorder must
     // outlive it.
     std::unique_ptr<TBackend> Observe(std::unique_ptr<TBackend> backend);
-    // Follows the game's frames and foreground tests; after the form is made and before
-    // the message loop runs.
-    void Attach(TForm1& form);
+    // Follows the game's frames and foreground tests; after the session is made (on the
+    // backend Observe gave) and before its message loop runs. The recorder must outlive
+    // the session.
+    void Attach(TGameSession& session);
     // The end line of the trace, once the game has ended; flushes both outputs.
     void Finish();
 
@@ -67,10 +67,9 @@ private:
     void KeyboardRead(const TKeyboardSnapshot& keys) override;
     void JoystickRead(bool ok, const TJoystickReading& reading) override;
     void JoystickClosed() override;
-    void Presented() override;
+    void ForegroundTested(bool foreground) override;
+    void FrameEnded(bool drawn) override;
 
-    void ForegroundTested(bool foreground);
-    void FrameDone(bool drawn);
     void Line(const std::string& text);
     void MatchKeyboard(const TKeyboardSnapshot& keys);
     void MatchJoystick(const TJoystickReading& reading);
@@ -82,19 +81,15 @@ private:
     TOutput trace_;
     TReport report_;
     std::unique_ptr<TTraceWriter> traceWriter_;
-    TForm1* form_ = nullptr;
+    TGameSession* session_ = nullptr;
 
     int64_t nextTurn_ = 1;
     int64_t frames_ = 0;
     bool active_ = true;  // the application counts as active from its creation
     bool finished_ = false;  // Finish has run: what the game does afterwards is not recorded
-    int presents_ = 0;    // pictures shown since the frame began
 
     // What the simulator's machine holds at this point of the script.
     TKeyboardSnapshot keys_{};
     TJoystickReading stick_;
     std::string line_;
 };
-
-// How the game ended: "won", "lost" or "escape" (the player quit or closed the window).
-const char* GameEnding();

@@ -26,33 +26,6 @@ private:
 
 namespace {
 
-class TRecordingDevice : public TDisplayDevice {
-public:
-    TRecordingDevice(std::unique_ptr<TDisplayDevice> inner, TBackendObserver& observer)
-        : inner_(std::move(inner)), observer_(observer)
-    {
-    }
-    bool SetDisplayMode(const TDirectDrawDisplayMode& mode) override { return inner_->SetDisplayMode(mode); }
-    TPixelFormat ScreenFormat() const override { return inner_->ScreenFormat(); }
-    TDirectDrawSurface* CreatePrimarySurface() override { return inner_->CreatePrimarySurface(); }
-    TDirectDrawSurface* PrimarySurface() const override { return inner_->PrimarySurface(); }
-    std::unique_ptr<TDirectDrawSurface> CreateSurface(int width, int height, bool systemMemory) override
-    {
-        return inner_->CreateSurface(width, height, systemMemory);
-    }
-    bool ScreenLost() const override { return inner_->ScreenLost(); }
-    bool RestoreScreen() override { return inner_->RestoreScreen(); }
-    void Present(TDirectDrawSurface& surface, const TRect& target, bool waitVBlank) override
-    {
-        inner_->Present(surface, target, waitVBlank);
-        observer_.Presented();
-    }
-
-private:
-    std::unique_ptr<TDisplayDevice> inner_;
-    TBackendObserver& observer_;
-};
-
 class TRecordingJoystick : public TJoystickDevice {
 public:
     TRecordingJoystick(std::unique_ptr<TJoystickDevice> inner, TBackendObserver& observer)
@@ -75,25 +48,6 @@ private:
 };
 
 }  // namespace
-
-class TRecordingBackend::TDisplay : public TDisplaySystem {
-public:
-    TDisplay(TDisplaySystem& inner, TBackendObserver& observer) : inner_(inner), observer_(observer) {}
-    std::unique_ptr<TDisplayDevice> CreateDevice(TNativeWindow& window, bool fullScreen) override
-    {
-        std::unique_ptr<TDisplayDevice> device = inner_.CreateDevice(window, fullScreen);
-        if (!device)
-            return nullptr;
-        return std::make_unique<TRecordingDevice>(std::move(device), observer_);
-    }
-    TDisplayModeList DisplayModes(TNativeWindow* window) override { return inner_.DisplayModes(window); }
-    void PaintBackground(TNativeWindow& window, uint32_t color) override { inner_.PaintBackground(window, color); }
-    void ReleaseWindow(TNativeWindow& window) override { inner_.ReleaseWindow(window); }
-
-private:
-    TDisplaySystem& inner_;
-    TBackendObserver& observer_;
-};
 
 class TRecordingBackend::TInput : public TInputSystem {
 public:
@@ -120,7 +74,6 @@ private:
 
 TRecordingBackend::TRecordingBackend(std::unique_ptr<TBackend> inner, TBackendObserver& observer)
     : inner_(std::move(inner)), windows_(std::make_unique<TWindows>(inner_->Windows(), observer)),
-      display_(std::make_unique<TDisplay>(inner_->Display(), observer)),
       input_(std::make_unique<TInput>(inner_->Input(), observer))
 {
 }
@@ -129,11 +82,11 @@ TRecordingBackend::TRecordingBackend(std::unique_ptr<TBackend> inner, TBackendOb
 TRecordingBackend::~TRecordingBackend()
 {
     input_.reset();
-    display_.reset();
     windows_.reset();
     inner_.reset();
 }
 
 TWindowSystem& TRecordingBackend::Windows() { return *windows_; }
-TDisplaySystem& TRecordingBackend::Display() { return *display_; }
+// Nothing the game takes in passes through the display: it is the wrapped backend's own.
+TDisplaySystem& TRecordingBackend::Display() { return inner_->Display(); }
 TInputSystem& TRecordingBackend::Input() { return *input_; }

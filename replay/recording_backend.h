@@ -1,14 +1,12 @@
 // A backend that hands on another one's services unchanged and tells an observer what
-// reaches the game through them: every event the message loop takes, every keyboard
-// and joystick reading, and every frame shown. The game runs on it exactly as on the
-// backend it wraps.
+// reaches the game through them: every event the message loop takes and every keyboard
+// and joystick reading. The game runs on it exactly as on the backend it wraps.
 #pragma once
 
 #include <memory>
 
 #include "platform/core/backend.h"
 #include "platform/core/window_system.h"
-#include "platform/display/display_system.h"
 #include "platform/input/input_system.h"
 
 class TBackendObserver {
@@ -22,8 +20,6 @@ public:
     // An opened joystick was closed (unplugged, or given up by the game): the game reads
     // nothing from it any more.
     virtual void JoystickClosed() = 0;
-    // A picture was handed to the screen.
-    virtual void Presented() = 0;
 
 protected:
     ~TBackendObserver() = default;
@@ -40,12 +36,10 @@ public:
     TInputSystem& Input() override;
 
     class TWindows;
-    class TDisplay;
     class TInput;
 
 private:
     std::unique_ptr<TBackend> inner_;
     std::unique_ptr<TWindows> windows_;
-    std::unique_ptr<TDisplay> display_;
     std::unique_ptr<TInput> input_;
 };

@@ -12,7 +12,8 @@ add_subdirectory(platform)
 add_subdirectory(sprite)
 add_subdirectory(game)
 add_subdirectory(replay)
-add_subdirectory(tools/sim)
+add_subdirectory(sim)
+add_subdirectory(programs)
 
 # A program for node with the real file system, its exit status passed on. Its memory
 # may grow to all that 32-bit WebAssembly can address (the default stops at 2 GiB): the

@@ -34,14 +34,15 @@ add_subdirectory(platform)
 add_subdirectory(sprite)
 add_subdirectory(game)
 add_subdirectory(replay)
-add_subdirectory(tools/sim)
+add_subdirectory(sim)
+add_subdirectory(programs)
 
 # The Windows-only sources include <windows.h>, whose macros stay out of other files'
 # batches.
 file(GLOB win32_sources ${PROJECT_SOURCE_DIR}/platform/*/*_win32.cpp)
 set_source_files_properties(${win32_sources} DIRECTORY ${PROJECT_SOURCE_DIR}/platform
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/tools/sim/file_identity.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/tools/sim
+set_source_files_properties(${PROJECT_SOURCE_DIR}/replay/file_identity.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/replay
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Set up before main runs in each program (platform/windows/): standard streams that

@@ -323,6 +323,7 @@ void TCustomDXDraw::Present(bool waitVBlank)
         target = Bounds(x, y, surface.Width(), surface.Height());
     }
     s.device->Present(*s.surface, target, waitVBlank);
+    ++presents_;
 }
 
 void TCustomDXDraw::Paint()

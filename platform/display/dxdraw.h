@@ -109,6 +109,9 @@ public:
     bool ReadyToDraw();
     // Shows Surface in the control; nothing when not ready.
     void Flip();
+    // How many pictures have been handed to the screen (flips and repaints), so that a
+    // caller can tell whether a frame was shown.
+    int64_t Presents() const { return presents_; }
 
     bool Initialized() const;
     // Null unless initialized. The surface of a size change is made here or by
@@ -148,6 +151,7 @@ protected:
 
     struct TState;
     std::unique_ptr<TState> state_;
+    int64_t presents_ = 0;
 
 private:
     friend class TDirectDrawDisplay;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/sim/input_script.h"
+#include "replay/input_script.h"
 
 // Parses the bytes; true when the script was accepted, false when it was refused with
 // EScriptError. An accepted event outside the ranges the simulator relies on throws

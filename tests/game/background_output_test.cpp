@@ -17,7 +17,7 @@
 #include <string>
 
 #include "replay/background_output.h"
-#include "tools/sim/file_identity.h"
+#include "replay/file_identity.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "game/form1.h"
-#include "game/form1_description.h"
-#include "game/game_classes.h"
+#include "game/game_session.h"
 #include "platform/core/application.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/headless/headless_backend.h"
@@ -66,10 +65,9 @@ TPlayed PlayRecorded(const std::vector<TMoment>& moments, std::streambuf* traceB
         THeadlessBackend& machine = *headless;
         machine.HeadlessWindows().EchoErrorReports = false;
         machine.HeadlessInput().AttachJoystick();
-        TApplication application(recorder.Observe(std::move(headless)));
-        RegisterFormComponentClasses();
-        application.CreateForm(Form1, Form1Description());
-        recorder.Attach(*Form1);
+        TGameSession session(recorder.Observe(std::move(headless)));
+        TApplication& application = session.Application();
+        recorder.Attach(session);
         auto& window = static_cast<THeadlessWindow&>(Form1->Window());
         Form1->Show();
         machine.HeadlessWindows().PushFocus(window, true);

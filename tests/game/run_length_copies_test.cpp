@@ -17,7 +17,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/images/dx_image_list.h"
 #include "tests/support/script_events.h"
-#include "tools/sim/sim_game.h"
+#include "sim/sim_game.h"
 
 namespace {
 

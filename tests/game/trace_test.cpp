@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "replay/trace_writer.h"
-#include "tools/sim/random_input.h"
+#include "sim/random_input.h"
 
 namespace game_play {
 namespace {

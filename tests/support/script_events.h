@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/sim/input_script.h"
+#include "replay/input_script.h"
 
 inline std::vector<TScriptEvent> Events(std::initializer_list<std::string_view> lines)
 {

@@ -20,7 +20,7 @@
 #include "sprite/sprite_engine.h"
 #include "tests/support/pixels.h"
 #include "tests/support/script_events.h"
-#include "tools/sim/sim_game.h"
+#include "sim/sim_game.h"
 
 namespace faults {
 

@@ -2,7 +2,7 @@
 # CPU taken by the real game window while it plays (focused, frames running) and while
 # another window has the focus (frames stopped): user + system seconds of the process.
 # Run on a virtual X server with a window manager:
-#   tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh out/release/game/skirmish
+#   tests/xvfb/run-in-xvfb.sh tools/perf/cpu_while_playing.sh out/release/bin/skirmish
 # SKIRMISH_CPU_SECONDS sets the length of each of the two measures (default 20).
 set -euo pipefail
 binary=$1

@@ -5,8 +5,8 @@
 # (default 10) and is then closed with Escape; with SKIRMISH_SPEED_FULLSCREEN=1 it is
 # first switched to full screen (Alt+Enter). Run on a virtual X server with a window
 # manager; options after the binary go to the game:
-#   tests/xvfb/run-in-xvfb.sh tools/perf/game_speed.sh out/release/game/skirmish
-#   tests/xvfb/run-in-xvfb.sh tools/perf/game_speed.sh out/release/game/skirmish --pace-to-display
+#   tests/xvfb/run-in-xvfb.sh tools/perf/game_speed.sh out/release/bin/skirmish
+#   tests/xvfb/run-in-xvfb.sh tools/perf/game_speed.sh out/release/bin/skirmish --pace-to-display
 set -uo pipefail
 binary=$1
 shift

@@ -1,5 +1,5 @@
-// The game's entry point: the command line, the SDL backend, the application and the
-// main window; with --record or --trace, the recorder watches the game.
+// The game's entry point: the command line, the outputs, and the game session on the SDL
+// backend; with --record or --trace, the recorder watches the game.
 #include <signal.h>
 
 #include <chrono>
@@ -11,19 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "game/form1.h"
-#include "game/form1_description.h"
 #include "game/frame_report.h"
-#include "game/game_classes.h"
-#include "game/game_options.h"
-#include "platform/core/application.h"
-#include "platform/images/dx_image_list.h"
+#include "game/game_session.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_web.h"
 #include "replay/background_output.h"
 #include "replay/game_recorder.h"
-#include "tools/sim/file_identity.h"
-#include "tools/sim/input_file.h"
+#include "replay/file_identity.h"
+#include "replay/input_file.h"
+#include "programs/skirmish/game_options.h"
 
 #ifndef SKIRMISH_VERSION
 #define SKIRMISH_VERSION "unknown"
@@ -143,23 +139,17 @@ int main(int argc, char** argv)
         std::unique_ptr<TBackend> backend = std::make_unique<TSdlBackend>(settings);
         if (recorder)
             backend = recorder->Observe(std::move(backend));
-        auto application = std::make_unique<TApplication>(std::move(backend));
-        application->Title = "skirmish";
-        RegisterFormComponentClasses();
-        application->Initialize();
-        application->CreateForm(Form1, Form1Description());
-        // The player's ship is the window's icon, its black left out as in the game.
-        const TPictureCollectionItem& ship = Form1->DXImageList1->Items().Find("joueur");
-        Form1->Window().SetIcon(ship.Picture(), ship.TransparentColor);
+        TGameSession session(std::move(backend));
+        session.ShowShipAsIcon();
         std::optional<TFrameReport> report;
         if (options.FrameReport)
-            report.emplace(*Form1);
+            report.emplace(session);
         if (recorder)
-            recorder->Attach(*Form1);
-        application->Run();
+            recorder->Attach(session);
+        session.Run();
 #ifdef __EMSCRIPTEN__
         // The page tells the player how the game ended: won, lost or escape.
-        TellPageTheEnd(GameEnding());
+        TellPageTheEnd(session.Ending());
 #endif
         if (recorder)
             recorder->Finish();

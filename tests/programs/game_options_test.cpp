@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_options.h"
+#include "programs/skirmish/game_options.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Reading skirmish's command line.
-#include "game/game_options.h"
+#include "programs/skirmish/game_options.h"
 
 #include <functional>
 
-#include "tools/sim/input_file.h"
+#include "replay/input_file.h"
 
 namespace {
 

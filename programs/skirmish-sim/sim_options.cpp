@@ -1,9 +1,9 @@
 // Parsing skirmish-sim's command line.
-#include "tools/sim/sim_options.h"
+#include "programs/skirmish-sim/sim_options.h"
 
 #include <charconv>
 
-#include "tools/sim/input_file.h"
+#include "replay/input_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Telling files apart by device and inode.
-#include "tools/sim/file_identity.h"
+#include "replay/file_identity.h"
 
 #ifdef _WIN32
 

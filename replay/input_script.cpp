@@ -1,10 +1,10 @@
 // Reading the simulator's input script.
-#include "tools/sim/input_script.h"
+#include "replay/input_script.h"
 
 #include <charconv>
 
 #include "platform/core/virtual_keys.h"
-#include "tools/sim/input_file.h"
+#include "replay/input_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The error numbers that opening, reading and writing a file can give.
-#include "tools/sim/error_text.h"
+#include "replay/error_text.h"
 
 #include <cerrno>
 #include <iterator>

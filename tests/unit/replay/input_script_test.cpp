@@ -1,7 +1,5 @@
-// The simulator's input script and command line.
-#include "tools/sim/input_script.h"
-#include "tools/sim/random_input.h"
-#include "tools/sim/sim_options.h"
+// The input script that recordings are written in and the simulator reads.
+#include "replay/input_script.h"
 
 #include <gtest/gtest.h>
 
@@ -152,60 +150,6 @@ TEST(InputScript, HatTakesHundredthsOfADegreeOrCentred)
     EXPECT_EQ(events[3].Value, -1);
     for (const char* bad : {"1 hat 36000", "1 hat -2", "1 hat", "1 hat up"})
         EXPECT_THROW(ParseInputScript(bad), EScriptError) << bad;
-}
-
-TEST(SimOptions, ReadsEveryOption)
-{
-    const TSimOptions o = ParseSimOptions({"--turns", "100", "--frames", "7", "--input", "in.txt", "--trace", "-",
-                                           "--screenshot", "5:a.bmp", "--screenshot", "9:b.bmp", "--fullscreen",
-                                           "--client", "320x200", "--bench", "--restart"});
-    EXPECT_EQ(o.Turns, 100);
-    EXPECT_EQ(o.Frames, 7);
-    EXPECT_EQ(o.InputFile, "in.txt");
-    EXPECT_EQ(o.TraceFile, "-");
-    ASSERT_EQ(o.Screenshots.size(), 2u);
-    EXPECT_EQ(o.Screenshots[1].Frame, 9);
-    EXPECT_EQ(o.Screenshots[1].File, "b.bmp");
-    EXPECT_TRUE(o.FullScreen);
-    EXPECT_EQ(o.ClientWidth, 320);
-    EXPECT_EQ(o.ClientHeight, 200);
-    EXPECT_TRUE(o.Bench);
-    EXPECT_TRUE(o.Restart);
-}
-
-TEST(SimOptions, RefusesBadCommandLines)
-{
-    // clang-format off
-    const std::vector<std::vector<std::string>> cases = {
-        {"--turns"}, {"--turns", "-1"}, {"--turns", "ten"}, {"--client", "688"}, {"--client", "99999x1"},
-        {"--screenshot", "5"}, {"--screenshot", ":a"}, {"--screenshot", "0:a.bmp"}, {"--what"},
-        {"--input", "a", "--random-input", "1"},
-    };
-    // clang-format on
-    for (const auto& args : cases)
-        EXPECT_THROW(ParseSimOptions(args), EUsageError) << args[0];
-}
-
-TEST(RandomInput, SameSeedSameEvents)
-{
-    TRandomInput a(42), b(42), c(43);
-    std::vector<TScriptEvent> ea, eb, ec;
-    for (int turn = 1; turn <= 2000; ++turn) {
-        a.EventsForTurn(turn, ea);
-        b.EventsForTurn(turn, eb);
-        c.EventsForTurn(turn, ec);
-    }
-    ASSERT_GT(ea.size(), 100u);
-    ASSERT_EQ(ea.size(), eb.size());
-    for (size_t i = 0; i < ea.size(); ++i) {
-        EXPECT_EQ(ea[i].Turn, eb[i].Turn);
-        EXPECT_EQ(ea[i].Key, eb[i].Key);
-        EXPECT_EQ(ea[i].Kind, eb[i].Kind);
-    }
-    bool differs = ea.size() != ec.size();
-    for (size_t i = 0; !differs && i < ea.size(); ++i)
-        differs = ea[i].Turn != ec[i].Turn || ea[i].Key != ec[i].Key;
-    EXPECT_TRUE(differs);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/sim/input_script.h"
+#include "game/game_session.h"
+#include "replay/input_script.h"
 
 class TApplication;
 class TForm1;
@@ -28,7 +29,7 @@ struct TSimGameSettings {
     std::function<void(THeadlessBackend&)> BeforeShow;
 };
 
-class TSimGame {
+class TSimGame : private TGameSessionObserver {
 public:
     // Called after each frame handler returned: the frame number (from 1) and whether
     // the display was ready (the frame was drawn and shown).
@@ -58,8 +59,9 @@ public:
     // "won", "lost" or "escape" once Ended.
     const char* Ending() const;
 
-    int64_t Frames() const { return frames_; }
+    int64_t Frames() const { return session_->Frames(); }
     int64_t Turns() const { return turns_; }
+    TGameSession& Session() const { return *session_; }
     TForm1& Form() const;
     THeadlessBackend& Backend() const { return *backend_; }
     THeadlessWindow& Window() const;
@@ -67,12 +69,11 @@ public:
     TFrameObserver OnFrame;
 
 private:
-    void FrameDone(bool drawn);
+    void FrameEnded(bool drawn) override;
+    TApplication& Application() const;
 
-    THeadlessBackend* backend_ = nullptr;  // owned by the application
-    std::unique_ptr<TApplication> application_;
-    int64_t frames_ = 0;
+    THeadlessBackend* backend_ = nullptr;  // owned by the session's application
+    std::unique_ptr<TGameSession> session_;
     int64_t turns_ = 0;
-    int presentsBefore_ = 0;
     bool held_[256] = {};
 };

@@ -16,13 +16,13 @@
 
 #include "platform/headless/headless_backend.h"
 #include "replay/trace_writer.h"
-#include "tools/sim/file_identity.h"
-#include "tools/sim/input_file.h"
-#include "tools/sim/input_script.h"
-#include "tools/sim/random_input.h"
-#include "tools/sim/screenshot.h"
-#include "tools/sim/sim_game.h"
-#include "tools/sim/sim_options.h"
+#include "replay/file_identity.h"
+#include "replay/input_file.h"
+#include "replay/input_script.h"
+#include "sim/random_input.h"
+#include "sim/screenshot.h"
+#include "sim/sim_game.h"
+#include "programs/skirmish-sim/sim_options.h"
 
 #ifndef SKIRMISH_VERSION
 #define SKIRMISH_VERSION "unknown"

@@ -1,14 +1,10 @@
 // Driving one headless game turn by turn.
-#include "tools/sim/sim_game.h"
+#include "sim/sim_game.h"
 
 #include "game/form1.h"
-#include "game/form1_description.h"
-#include "game/game_classes.h"
 #include "platform/core/application.h"
-#include "platform/core/timer.h"
 #include "platform/core/virtual_keys.h"
 #include "platform/headless/headless_backend.h"
-#include "replay/game_recorder.h"
 
 TSimGame::TSimGame(const TSimGameSettings& settings)
 {
@@ -17,54 +13,44 @@ TSimGame::TSimGame(const TSimGameSettings& settings)
     backend_->HeadlessWindows().EchoErrorReports = true;
     // The simulated machine has one joystick attached, at rest.
     backend_->HeadlessInput().AttachJoystick();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    application_->Title = "skirmish-sim";
-    RegisterFormComponentClasses();
-    application_->Initialize();
-    application_->CreateForm(Form1, settings.Description.empty() ? Form1Description() : settings.Description);
-
-    // Count frames and note whether each was shown, after the game's own handler.
-    TDXTimerEvent handler = Form1->DXTimer1->OnTimer;
-    Form1->DXTimer1->OnTimer = [this, handler](TComponent* sender, int lagCount) {
-        presentsBefore_ = backend_->HeadlessDisplay().Presents;
-        try {
-            handler(sender, lagCount);
-        } catch (...) {
-            FrameDone(false);
-            throw;
-        }
-        FrameDone(backend_->HeadlessDisplay().Presents != presentsBefore_);
-    };
+    TGameSessionSettings session;
+    session.Title = "skirmish-sim";
+    session.Description = settings.Description;
+    session_ = std::make_unique<TGameSession>(std::move(backend), session);
+    TGameSessionObserver& observer = *this;
+    session_->AddObserver(observer);
 
     THeadlessWindowSystem& windows = backend_->HeadlessWindows();
     // Another client area is in place before the first showing, so that the display
     // initializes at that size (FormCreate has already placed the ship in the designed one).
     if (settings.ClientWidth != Window().ClientWidth() || settings.ClientHeight != Window().ClientHeight()) {
         windows.PushResize(Window(), settings.ClientWidth, settings.ClientHeight);
-        application_->ProcessMessages();
+        Application().ProcessMessages();
     }
     windows.PushFocus(Window(), true);
     if (settings.BeforeShow)
         settings.BeforeShow(*backend_);
     Form1->Show();
-    application_->ProcessMessages();
+    Application().ProcessMessages();
     if (settings.FullScreen) {
         windows.PushKeyDown(VK::Return, TShiftState{false, true, false});
-        application_->ProcessMessages();
+        Application().ProcessMessages();
     }
 }
 
-TSimGame::~TSimGame() { application_.reset(); }
+TSimGame::~TSimGame() { session_.reset(); }
 
-TForm1& TSimGame::Form() const { return *Form1; }
+TApplication& TSimGame::Application() const { return session_->Application(); }
+
+TForm1& TSimGame::Form() const { return session_->Form(); }
 
 THeadlessWindow& TSimGame::Window() const { return static_cast<THeadlessWindow&>(Form1->Window()); }
 
-bool TSimGame::Ended() const { return application_->Terminated(); }
+bool TSimGame::Ended() const { return session_->Ended(); }
 
-bool TSimGame::FramesCanRun() const { return application_->IdleHandler() != nullptr; }
+bool TSimGame::FramesCanRun() const { return Application().IdleHandler() != nullptr; }
 
-const char* TSimGame::Ending() const { return GameEnding(); }
+const char* TSimGame::Ending() const { return session_->Ending(); }
 
 void TSimGame::Apply(const TScriptEvent& event)
 {
@@ -129,20 +115,20 @@ bool TSimGame::Turn(const std::vector<TScriptEvent>& events)
         // A size change is delivered in order: the events before it in the turn are
         // dispatched while the window still has its former size.
         if (event.Kind == TScriptEvent::TKind::Size)
-            application_->ProcessMessages();
+            Application().ProcessMessages();
         Apply(event);
     }
     // A close among the events ends the game before any further frame.
-    application_->ProcessMessages();
+    Application().ProcessMessages();
     if (Ended())
         return false;
-    const int64_t before = frames_;
-    if (application_->Active())
-        application_->DoIdle();
+    const int64_t before = Frames();
+    if (Application().Active())
+        Application().DoIdle();
     // A frame that closed the window posted the quit message; reach it now, as the
     // message loop would before its next idle time.
-    application_->ProcessMessages();
-    return frames_ != before;
+    Application().ProcessMessages();
+    return Frames() != before;
 }
 
 void TSimGame::Wait(int64_t turns)
@@ -154,9 +140,8 @@ void TSimGame::Wait(int64_t turns)
     backend_->HeadlessWindows().Advance(static_cast<uint32_t>(static_cast<uint64_t>(turns) * 10u));
 }
 
-void TSimGame::FrameDone(bool drawn)
+void TSimGame::FrameEnded(bool drawn)
 {
-    ++frames_;
     if (OnFrame)
-        OnFrame(frames_, drawn);
+        OnFrame(Frames(), drawn);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/sim/file_identity.h"
+#include "replay/file_identity.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/sim/input_script.h"
+#include "replay/input_script.h"
 
 class TRandomInput {
 public:

@@ -1,5 +1,5 @@
 // Bounded reading of command-line files and quoting of their text in messages.
-#include "tools/sim/input_file.h"
+#include "replay/input_file.h"
 
 #include <sys/stat.h>
 
@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "tools/sim/error_text.h"
-#include "tools/sim/file_identity.h"
-#include "tools/sim/sim_options.h"
+#include "replay/error_text.h"
+#include "replay/file_identity.h"
 
 namespace {
 

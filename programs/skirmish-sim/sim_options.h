@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "replay/input_file.h"
 
 struct TScreenshotRequest {
     int64_t Frame = 0;
@@ -27,11 +28,6 @@ struct TSimOptions {
     bool Restart = false;  // --restart: start a new game when one ends
     bool Help = false;
     bool Version = false;
-};
-
-class EUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 TSimOptions ParseSimOptions(const std::vector<std::string>& args);

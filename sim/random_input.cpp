@@ -1,5 +1,5 @@
 // Random key presses and releases for soak runs.
-#include "tools/sim/random_input.h"
+#include "sim/random_input.h"
 
 #include "platform/core/virtual_keys.h"
 

@@ -1,5 +1,5 @@
 // Writing the headless screen to a BMP file with SDL's own writer.
-#include "tools/sim/screenshot.h"
+#include "sim/screenshot.h"
 
 #include <SDL_error.h>
 #include <SDL_rwops.h>
@@ -13,8 +13,8 @@
 
 #include "platform/display/surface.h"
 #include "platform/headless/headless_backend.h"
-#include "tools/sim/error_text.h"
-#include "tools/sim/file_identity.h"
+#include "replay/error_text.h"
+#include "replay/file_identity.h"
 
 namespace {
 
