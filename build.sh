@@ -50,40 +50,21 @@ fuzzer_available() {
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# The second build, out/fuzz/: address, undefined-behaviour and leak sanitizers over
-# everything, with asserts on (Debug at -O1). Where clang can link libFuzzer it is a
-# clang build that also carries the fuzzers' instrumentation, so the fuzz targets come
-# from the same build instead of a third one; without it, the gcc build out/sanitizers/.
-sanitizer_preset() {  # with-fuzzers: 1 or 0
-    if [[ $1 == 1 ]]; then echo fuzz; else echo sanitizers; fi
-}
-
-# A bounded run of each libFuzzer target on a scratch copy of its seed corpus, one
-# target after another (one core); anything it finds is kept under out/fuzz/fuzz-findings/
-# and fails the run.
-fuzz_briefly() {  # seconds per target
-    mkdir -p out/fuzz/fuzz-findings
-    local name scratch log fuzzer
-    for name in dib form script collision; do
-        scratch=$(mktemp -d)
-        log=out/fuzz/fuzz-findings/$name.log
-        cp tests/fuzz/corpus/$name/* "$scratch"/
-        local dict=()
-        [[ -f tests/fuzz/$name.dict ]] && dict=(-dict="tests/fuzz/$name.dict")
-        ./out/fuzz/tests/fuzz/${name}_fuzzer -max_total_time="$1" -print_final_stats=1 "${dict[@]}" \
-            -artifact_prefix=out/fuzz/fuzz-findings/$name- "$scratch" >"$log" 2>&1 &
-        fuzzer=$!
-        # Stopped early (another step failed): the fuzzer and its scratch corpus go too.
-        trap 'kill "$fuzzer" 2>/dev/null; wait "$fuzzer" 2>/dev/null; rm -rf "$scratch"; exit 1' TERM
-        if ! wait "$fuzzer"; then
-            tail -n 60 "$log"
-            echo "fuzz target $name failed; the input is kept in out/fuzz/fuzz-findings/" >&2
-            rm -rf "$scratch"
-            return 1
-        fi
-        echo "fuzz $name: $(grep -E '^#[0-9]+.*DONE' "$log" | tail -n 1)"
-        rm -rf "$scratch"
-    done
+# Runs a command in the background at the lowest priority, its output in out/NAME.log;
+# out/NAME.pid names it while it runs and out/NAME.status holds its exit status once it
+# has ended (tests/cross_build_suite.sh waits for that).
+in_background() {  # name command...
+    local name=$1
+    shift
+    rm -f "out/$name.status"
+    (
+        renice -n 19 -p $BASHPID >/dev/null
+        echo $BASHPID >"out/$name.pid"
+        status=0
+        "$@" >"out/$name.log" 2>&1 || status=$?
+        echo $status >"out/$name.status"
+        rm -f "out/$name.pid"
+    ) &
 }
 
 build_preset() {  # preset
@@ -99,72 +80,25 @@ play)
     ;;
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt tools/windows/debian-packages.txt
-    started=$SECONDS
-    stage() { echo "== $1 (at $((SECONDS - started)) s)"; }
     mkdir -p out
-    # The browser build needs nothing of the native builds (only the path the native
-    # simulator will have, for its test), so it starts at once, at a low priority, and
-    # takes the processor time the steps below leave over. Its output is shown when it ends.
-    stage "the browser build, build-web/, in the background"
-    (renice -n 19 -p $BASHPID >/dev/null &&
-        JOBS=$jobs NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests) \
-        >out/web-build.log 2>&1 &
-    browser=$!
-    # The Windows build (mingw-w64) needs nothing of the native builds either: the same.
-    stage "the Windows build, out/windows/, in the background"
-    (renice -n 19 -p $BASHPID >/dev/null && JOBS=$jobs tools/windows/build-windows.sh) >out/windows-build.log 2>&1 &
-    windows=$!
-    # Whatever step fails, the steps still running in the background end with the command.
+    # 1. The browser and the Windows builds need nothing of the native ones but the path
+    #    the native simulator will have: they start now and take the processor time the
+    #    next steps leave over. The plain suite's browser.suite and windows.suite wait for
+    #    them and run their tests. Whatever step fails, they end with the command.
     trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
-    if fuzzer_available; then fuzzers=1; else fuzzers=0; echo "clang with libFuzzer not found: fuzz run skipped"; fi
-    checked=$(sanitizer_preset "$fuzzers")
-    stage "the sanitizer build, out/$checked/"
+    in_background web-build env JOBS="$jobs" NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests
+    in_background windows-build env JOBS="$jobs" tools/windows/build-windows.sh
+    # 2. Everything under the address, undefined-behaviour and leak sanitizers, the
+    #    real-window tests included. Where clang can link libFuzzer this is out/fuzz/, whose
+    #    fuzz targets are tests of the suite too (label fuzz: one at a time, on one core,
+    #    beside the rest); else the gcc build out/sanitizers/.
+    if fuzzer_available; then checked=fuzz; else checked=sanitizers; echo "clang with libFuzzer not found: no fuzz runs"; fi
     build_preset "$checked"
-    # A fuzz target is one process on one core. The fuzz runs (45 s each, one after
-    # another) take one core while the sanitized suite runs one test at a time on the other.
-    suite_jobs=$jobs
-    if ((fuzzers)); then
-        stage "the fuzz runs, beside the next steps"
-        fuzz_briefly 45 >out/fuzz/fuzz-findings.log 2>&1 &
-        fuzzing=$!
-        suite_jobs=$((jobs > 1 ? jobs - 1 : 1))
-    fi
-    # The sanitizer run includes the real-window (Xvfb) tests, with the leaks of system
-    # libraries suppressed by tests/lsan.supp; they wait for what they look for, not for
-    # fixed times, so the sanitizers' slowdown only makes them take longer.
-    stage "the sanitized suite"
-    ctest --preset "$checked" -j "$suite_jobs"
-    stage "the plain build, out/default/"
+    ctest --preset "$checked" -j "$jobs"
+    # 3. The plain build and its suite: the real-window tests with their frame rates, the
+    #    package, and the browser's and the Windows build's tests.
     build_preset default
-    # The plain suite, whose real-window tests mostly wait, beside the end of the browser
-    # build and the browser's tests (the simulator against the native one, the page in
-    # Chromium).
-    stage "the plain suite, beside the browser build's end and tests"
-    ctest --preset default -j "$jobs" >out/default-suite.log 2>&1 &
-    plain=$!
-    wait "$browser" && web=0 || web=$?
-    cat out/web-build.log
-    if ((web == 0)); then
-        stage "the browser's tests"
-        (cd build-web && ctest --output-on-failure -j "$jobs") && web=0 || web=$?
-    fi
-    # The Windows tests under Wine (the zip, the simulator against the native one, the
-    # game on a virtual X server), also beside the plain suite.
-    wait "$windows" && win=0 || win=$?
-    cat out/windows-build.log
-    if ((win == 0)); then
-        stage "the Windows tests under Wine"
-        ctest --preset windows -j "$jobs" && win=0 || win=$?
-    fi
-    if ((fuzzers)); then
-        wait "$fuzzing" && fuzzed=0 || fuzzed=$?
-        cat out/fuzz/fuzz-findings.log
-    fi
-    # The plain suite's summary closes the output.
-    wait "$plain" && plainrc=0 || plainrc=$?
-    cat out/default-suite.log
-    ((web == 0 && win == 0 && plainrc == 0 && ${fuzzed:-0} == 0)) || exit 1
-    stage "done"
+    ctest --preset default -j "$jobs"
     ;;
 bench)
     install_packages

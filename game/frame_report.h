@@ -11,7 +11,7 @@
 
 #include "game/game_session.h"
 
-class TFrameReport : private TGameSessionObserver {
+class TFrameReport final : private TGameSessionObserver {
 public:
     // Counts the frames of `session`, which must outlive the counting.
     explicit TFrameReport(TGameSession& session);

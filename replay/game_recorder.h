@@ -24,7 +24,7 @@
 #include "replay/recording_backend.h"
 #include "replay/trace_writer.h"
 
-class TGameRecorder : private TBackendObserver, private TGameSessionObserver {
+class TGameRecorder final : private TBackendObserver, private TGameSessionObserver {
 public:
     // One output: a stream the caller owns and the name that messages give it.
     struct TOutput {

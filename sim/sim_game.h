@@ -29,7 +29,7 @@ struct TSimGameSettings {
     std::function<void(THeadlessBackend&)> BeforeShow;
 };
 
-class TSimGame : private TGameSessionObserver {
+class TSimGame final : private TGameSessionObserver {
 public:
     // Called after each frame handler returned: the frame number (from 1) and whether
     // the display was ready (the frame was drawn and shown).
