@@ -1,6 +1,9 @@
-// Registration of the game's component classes.
+// The classes the game's stored description names, and the names of its sprite classes.
 #include "game/game_classes.h"
 
+#include "game/mechant_sprite.h"
+#include "game/player_sprite.h"
+#include "game/shoot_sprite.h"
 #include "platform/core/form_reader.h"
 #include "platform/core/timer.h"
 #include "platform/display/dxdraw.h"
@@ -15,4 +18,17 @@ void RegisterFormComponentClasses()
     RegisterComponentClass<TDXTimer>("TDXTimer");
     RegisterComponentClass<TDXSpriteEngine>("TDXSpriteEngine");
     RegisterComponentClass<TDXInput>("TDXInput");
+}
+
+const char* SpriteClassName(const TSprite& sprite)
+{
+    if (dynamic_cast<const TMechantSprite*>(&sprite))
+        return "TMechantSprite";
+    if (dynamic_cast<const TPlayerSprite*>(&sprite))
+        return "TPlayerSprite";
+    if (dynamic_cast<const TShootSprite*>(&sprite))
+        return "TShootSprite";
+    if (dynamic_cast<const TImageSprite*>(&sprite))
+        return "TImageSprite";
+    return "TSprite";
 }

@@ -1,12 +1,9 @@
 // Writing one trace line per frame.
 #include "replay/trace_writer.h"
 
-#include <typeinfo>
-
 #include "game/form1.h"
-#include "game/mechant_sprite.h"
+#include "game/game_classes.h"
 #include "game/player_sprite.h"
-#include "game/shoot_sprite.h"
 #include "platform/input/dxinput.h"
 #include "sprite/dx_sprite_engine.h"
 #include "sprite/sprite_engine.h"
@@ -23,19 +20,6 @@ const char* const stateNames[] = {
     "StateButton27", "StateButton28", "StateButton29", "StateButton30", "StateButton31", "StateButton32",
 };
 static_assert(std::size(stateNames) == InputStateCount);
-
-const char* ClassName(const TSprite& sprite)
-{
-    if (dynamic_cast<const TMechantSprite*>(&sprite))
-        return "TMechantSprite";
-    if (dynamic_cast<const TPlayerSprite*>(&sprite))
-        return "TPlayerSprite";
-    if (dynamic_cast<const TShootSprite*>(&sprite))
-        return "TShootSprite";
-    if (dynamic_cast<const TImageSprite*>(&sprite))
-        return "TImageSprite";
-    return "TSprite";
-}
 
 void AppendKey(std::string& out, const char* key)
 {
@@ -119,7 +103,7 @@ void TTraceWriter::WriteFrame(const TForm1& form, int64_t turn, int64_t frame, b
             s += '{';
             AppendKey(s, "class");
             s += '"';
-            s += ClassName(sprite);
+            s += SpriteClassName(sprite);
             s += "\",";
             AppendKey(s, "x");
             AppendJsonNumber(s, sprite.X);

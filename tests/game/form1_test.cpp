@@ -12,6 +12,7 @@
 
 #include "game/form1_description.h"
 #include "game/game_classes.h"
+#include "game/game_session.h"
 #include "platform/core/application.h"
 #include "platform/core/timer.h"
 #include "platform/core/virtual_keys.h"
@@ -28,9 +29,8 @@ protected:
         backend = owned.get();
         windows().EchoErrorReports = false;
         windows().Set(1000);
-        app = std::make_unique<TApplication>(std::move(owned));
-        RegisterFormComponentClasses();
-        app->CreateForm(Form1, Form1Description());
+        session = std::make_unique<TGameSession>(std::move(owned));
+        app = &session->Application();
     }
 
     THeadlessWindowSystem& windows() { return backend->HeadlessWindows(); }
@@ -53,7 +53,8 @@ protected:
     }
 
     THeadlessBackend* backend = nullptr;
-    std::unique_ptr<TApplication> app;
+    std::unique_ptr<TGameSession> session;
+    TApplication* app = nullptr;  // the session's
 };
 
 TEST_F(Form1Test, DescriptionBuildsTheWindowAndItsComponents)
