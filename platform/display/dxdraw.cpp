@@ -3,6 +3,7 @@
 #include "platform/display/dxdraw.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "platform/core/backend.h"
@@ -12,28 +13,111 @@
 
 namespace {
 
-// What the display is in the middle of. Any phase but Idle refuses re-entry from window
-// messages and listeners while the display is half made.
-enum class TPhase { Idle, Initializing, Finalizing, Restoring, Resizing };
-
-// Enters a phase for one scope. A listener may finalize the display while hearing of
-// another phase; finalizing then lasts for that call and the outer phase resumes.
-class TPhaseScope {
-public:
-    TPhaseScope(TPhase& phase, TPhase entered) : phase_(phase), outer_(phase) { phase_ = entered; }
-    ~TPhaseScope() { phase_ = outer_; }
-    TPhaseScope(const TPhaseScope&) = delete;
-    TPhaseScope& operator=(const TPhaseScope&) = delete;
-
-private:
-    TPhase& phase_;
-    TPhase outer_;
-};
-
 // The options that act at once while the display is initialized; the others wait for
 // the next Initialize.
 constexpr TDXDrawOption kLiveOptions[] = {TDXDrawOption::doWaitVBlank, TDXDrawOption::doStretch,
                                           TDXDrawOption::doCenter, TDXDrawOption::doDither};
+
+}  // namespace
+
+// ---- The display's states ----
+//
+// The display is in one state at a time; every change of state goes through
+// TState::Enter, which holds it to the transitions of kTransitions below (asserted in
+// debug builds):
+//
+//   Released    nothing made. Initialize -> Making; the destructor -> Destroyed.
+//   Making      Initialize makes the device and both surfaces; listeners have heard
+//               DisplayInitializing. Made -> Announcing; an error -> Releasing.
+//   Announcing  initialized: Initialize tells SurfaceSizeSet, DisplayInitialized and
+//               SurfaceInitialized, clears both surfaces and tells SurfaceRestored.
+//               Told, or cut short by a listener's error -> Ready.
+//   Ready       initialized and idle: frames draw. A size change -> Resizing; a lost
+//               screen found by ReadyToDraw -> Restoring.
+//   Resizing    telling SurfaceFinalized, SurfaceInitialized, SurfaceSizeSet -> Ready.
+//   Restoring   restoring the lost screen and telling SurfaceRestored -> Ready.
+//   Finalizing  Finalize, from any initialized state: telling SurfaceFinalized and
+//               DisplayFinalized -> Releasing.
+//   Releasing   releasing the surfaces, the device and the full screen (the control
+//               goes back to the client area) -> Released.
+//   Destroyed   the destructor has finalized the display and tells DisplayDestroying;
+//               nothing is made any more.
+//
+// Initialized() holds from Announcing to Finalizing. Only Released and Ready are
+// settled; in every other state a window message or a listener asking for Initialize
+// or a size change is refused (Initialize reads the control's size once and the next
+// resize is handled normally; the control's own return to the client area when the
+// display leaves full screen is no size change of the display), and ReadyToDraw
+// answers false.
+//
+// Listeners calling back while they hear a notification follow one rule: the display
+// does what a call asks at once, as it would outside a notification (or refuses it
+// when not settled, as above), and a sequence of notifications goes on only while the
+// display stays in the state in which the sequence began. So a listener that finalizes
+// the display while hearing of an Initialize, a size change, a restore or its own
+// registration ends that sequence there: every listener has heard DisplayFinalized,
+// and nobody hears the rest of the older news. A listener unregistered meanwhile (by
+// itself, by another, or by its destructor, which must unregister it) hears nothing
+// more after its DisplayFinalized; one registered meanwhile hears what registering
+// tells it and then every later notification.
+namespace {
+
+enum class TDisplayState { Released, Making, Announcing, Ready, Resizing, Restoring, Finalizing, Releasing, Destroyed };
+
+struct TTransition {
+    TDisplayState From;
+    TDisplayState To;
+};
+
+// clang-format off
+constexpr TTransition kTransitions[] = {
+    {TDisplayState::Released,   TDisplayState::Making},
+    {TDisplayState::Released,   TDisplayState::Destroyed},
+    {TDisplayState::Making,     TDisplayState::Announcing},
+    {TDisplayState::Making,     TDisplayState::Releasing},
+    {TDisplayState::Announcing, TDisplayState::Ready},
+    {TDisplayState::Announcing, TDisplayState::Finalizing},
+    {TDisplayState::Ready,      TDisplayState::Resizing},
+    {TDisplayState::Ready,      TDisplayState::Restoring},
+    {TDisplayState::Ready,      TDisplayState::Finalizing},
+    {TDisplayState::Resizing,   TDisplayState::Ready},
+    {TDisplayState::Resizing,   TDisplayState::Finalizing},
+    {TDisplayState::Restoring,  TDisplayState::Ready},
+    {TDisplayState::Restoring,  TDisplayState::Finalizing},
+    {TDisplayState::Finalizing, TDisplayState::Releasing},
+    {TDisplayState::Releasing,  TDisplayState::Released},
+};
+// clang-format on
+
+constexpr bool TransitionAllowed(TDisplayState from, TDisplayState to)
+{
+    for (const TTransition& t : kTransitions)
+        if (t.From == from && t.To == to)
+            return true;
+    return false;
+}
+
+constexpr bool IsInitializedState(TDisplayState state)
+{
+    switch (state) {
+    case TDisplayState::Announcing:
+    case TDisplayState::Ready:
+    case TDisplayState::Resizing:
+    case TDisplayState::Restoring:
+    case TDisplayState::Finalizing: return true;
+    case TDisplayState::Released:
+    case TDisplayState::Making:
+    case TDisplayState::Releasing:
+    case TDisplayState::Destroyed: return false;
+    }
+    return false;
+}
+
+// Neither busy nor gone: Initialize and size changes are taken.
+constexpr bool IsSettledState(TDisplayState state)
+{
+    return state == TDisplayState::Released || state == TDisplayState::Ready;
+}
 
 }  // namespace
 
@@ -43,7 +127,17 @@ struct TCustomDXDraw::TState {
     TDirectDrawDisplay display;
     int storedWidth = 640;
     int storedHeight = 480;
-    std::vector<TDXDrawListener*> listeners;  // oldest first; told newest first
+
+    // Registered listeners, oldest first; told newest first. Each registration has a
+    // number of its own, so that a notification under way tells only the registrations
+    // it began with and still present: not one that was dropped, nor a new one that
+    // happens to have the address of a listener destroyed meanwhile.
+    struct TRegistration {
+        TDXDrawListener* Listener;
+        uint64_t Number;
+    };
+    std::vector<TRegistration> listeners;
+    uint64_t registrations = 0;
 
     TDisplaySystem* system = nullptr;  // the system that served this control
     TNativeWindow* window = nullptr;   // the window it served
@@ -52,35 +146,68 @@ struct TCustomDXDraw::TState {
     // A size change while initialized is told to the listeners at once, but the surface
     // of that size is made only when the display is next used (a frame, a repaint, a
     // look at Surface): a storm of sizes between two frames makes one surface, not one
-    // for each. Zero while the surface has its announced size.
-    int dueWidth = 0;
-    int dueHeight = 0;
-    bool fullScreen = false;               // presentation of the device
-    bool alignedBeforeFullScreen = false;  // alClient, suspended while full screen
+    // for each. Zero while the surface has the size announced.
+    int pendingWidth = 0;
+    int pendingHeight = 0;
 
-    bool initialized = false;
-    TPhase phase = TPhase::Idle;
-    bool autoInitialized = false;
-    bool destroying = false;
+    TDisplayState state = TDisplayState::Released;
+    // Full screen set the control's Align from alClient to alNone; leaving full screen
+    // sets alClient again.
+    bool realignToClientAfterFullScreen = false;
+    // AutoInitialize has been acted on (at the first showing); never again.
+    bool autoInitializeDone = false;
 
-    bool Busy() const { return phase != TPhase::Idle; }
+    bool Initialized() const { return IsInitializedState(state); }
+    bool Settled() const { return IsSettledState(state); }
+    void Enter(TDisplayState next)
+    {
+        assert(TransitionAllowed(state, next) && "the display's state cannot change that way");
+        state = next;
+    }
+    bool Registered(const TRegistration& registration) const
+    {
+        return std::any_of(listeners.begin(), listeners.end(), [&](const TRegistration& r) {
+            return r.Listener == registration.Listener && r.Number == registration.Number;
+        });
+    }
+
+    // Enters a busy state for one sequence of notifications and, when the sequence ends,
+    // makes the display Ready again, also when a listener's error cut it short (the
+    // display stays as made); nothing when a listener finalized the display meanwhile.
+    class TBusyScope {
+    public:
+        TBusyScope(TState& state, TDisplayState busy) : state_(state), busy_(busy) { state_.Enter(busy); }
+        ~TBusyScope()
+        {
+            if (state_.state == busy_)
+                state_.Enter(TDisplayState::Ready);
+        }
+        TBusyScope(const TBusyScope&) = delete;
+        TBusyScope& operator=(const TBusyScope&) = delete;
+
+    private:
+        TState& state_;
+        TDisplayState busy_;
+    };
 };
 
 TCustomDXDraw::TCustomDXDraw(TComponent* owner) : TControl(owner), state_(std::make_unique<TState>())
 {
-    state_->display.owner_ = this;
+    state_->display.SetModeReader([this] { return ReadDisplayModes(); });
 }
 
 TCustomDXDraw::~TCustomDXDraw()
 {
     TState& s = *state_;
-    s.destroying = true;
+    // The form is going away: there is no client area for the control to follow again.
+    s.realignToClientAfterFullScreen = false;
     // A destructor must not throw; a listener's failure while the display goes away has
     // nobody left to report to.
     try {
         Finalize();
     } catch (...) {
     }
+    s.Enter(TDisplayState::Destroyed);
     try {
         Notify(DisplayNotification::DisplayDestroying);
     } catch (...) {
@@ -91,16 +218,19 @@ TCustomDXDraw::~TCustomDXDraw()
 
 // ---- Notifications ----
 
-void TCustomDXDraw::Notify(DisplayNotification kind)
+bool TCustomDXDraw::Notify(DisplayNotification kind)
 {
-    // Listeners may unregister (themselves or others) while being told; each one still
-    // registered when its turn comes is told once, newest first.
-    const std::vector<TDXDrawListener*> listeners = state_->listeners;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-        const auto& now = state_->listeners;
-        if (std::find(now.begin(), now.end(), *it) != now.end())
-            (*it)->DisplayNotify(*this, kind);
+    TState& s = *state_;
+    const TDisplayState during = s.state;
+    // The registrations of now: one made meanwhile hears the next notification.
+    const std::vector<TState::TRegistration> told = s.listeners;
+    for (auto it = told.rbegin(); it != told.rend(); ++it) {
+        if (s.state != during)
+            return false;
+        if (s.Registered(*it))
+            it->Listener->DisplayNotify(*this, kind);
     }
+    return s.state == during;
 }
 
 void TCustomDXDraw::RegisterNotify(TDXDrawListener* listener)
@@ -108,26 +238,36 @@ void TCustomDXDraw::RegisterNotify(TDXDrawListener* listener)
     if (!listener)
         return;
     TState& s = *state_;
-    std::erase(s.listeners, listener);
-    s.listeners.push_back(listener);
-    listener->DisplayNotify(*this, DisplayNotification::SurfaceSizeSet);
-    if (s.initialized) {
-        listener->DisplayNotify(*this, DisplayNotification::DisplayInitialized);
-        // In the middle of an Initialize or a resize the listener hears the rest with
-        // everybody else.
-        if (s.phase != TPhase::Initializing && s.phase != TPhase::Resizing)
-            listener->DisplayNotify(*this, DisplayNotification::SurfaceRestored);
-    }
+    std::erase_if(s.listeners, [&](const TState::TRegistration& r) { return r.Listener == listener; });
+    const TState::TRegistration registration{listener, ++s.registrations};
+    s.listeners.push_back(registration);
+    // What the listener is told now, under the rule of every sequence: each while the
+    // display stays as it was and the listener stays registered.
+    const TDisplayState during = s.state;
+    const auto tell = [&](DisplayNotification kind) {
+        if (s.state != during || !s.Registered(registration))
+            return;
+        listener->DisplayNotify(*this, kind);
+    };
+    tell(DisplayNotification::SurfaceSizeSet);
+    if (!s.Initialized())
+        return;
+    tell(DisplayNotification::DisplayInitialized);
+    // In the middle of an Initialize or a resize the listener hears the rest with
+    // everybody else.
+    if (during != TDisplayState::Announcing && during != TDisplayState::Resizing)
+        tell(DisplayNotification::SurfaceRestored);
 }
 
 void TCustomDXDraw::UnregisterNotify(TDXDrawListener* listener)
 {
     TState& s = *state_;
-    const auto it = std::find(s.listeners.begin(), s.listeners.end(), listener);
+    const auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
+                                 [&](const TState::TRegistration& r) { return r.Listener == listener; });
     if (it == s.listeners.end())
         return;
     s.listeners.erase(it);
-    if (s.initialized)
+    if (s.Initialized())
         listener->DisplayNotify(*this, DisplayNotification::DisplayFinalized);
 }
 
@@ -136,14 +276,14 @@ void TCustomDXDraw::UnregisterNotify(TDXDrawListener* listener)
 void TCustomDXDraw::Initialize()
 {
     TState& s = *state_;
-    if (s.Busy())
+    if (!s.Settled())
         return;
     Finalize();
-    TPhaseScope phase(s.phase, TPhase::Initializing);
+    s.Enter(TDisplayState::Making);
     try {
         Notify(DisplayNotification::DisplayInitializing);
         MakeDevice();
-        if (s.fullScreen)
+        if (s.inForce.Contains(TDXDrawOption::doFullScreen))
             SetFullScreenMode();
         // The size is read once; a resize arriving meanwhile is refused and the next
         // one is handled normally.
@@ -156,14 +296,11 @@ void TCustomDXDraw::Initialize()
         ReleaseAll();
         throw;
     }
-    s.initialized = true;
-    // A listener may finalize the display while hearing of it; stop there if so.
+    TState::TBusyScope announcing(s, TDisplayState::Announcing);
     for (DisplayNotification kind : {DisplayNotification::SurfaceSizeSet, DisplayNotification::DisplayInitialized,
-                                     DisplayNotification::SurfaceInitialized}) {
-        Notify(kind);
-        if (!s.initialized)
+                                     DisplayNotification::SurfaceInitialized})
+        if (!Notify(kind))
             return;
-    }
     s.surface->Fill(0);
     s.device->PrimarySurface()->Fill(0);
     Notify(DisplayNotification::SurfaceRestored);
@@ -178,28 +315,26 @@ void TCustomDXDraw::MakeDevice()
     s.system = &CurrentBackend().Display();
     s.window = &form->Window();
     s.inForce = s.options;
-    s.fullScreen = s.options.Contains(TDXDrawOption::doFullScreen);
-    s.device = s.system->CreateDevice(*s.window, s.fullScreen);
+    s.device = s.system->CreateDevice(*s.window, s.inForce.Contains(TDXDrawOption::doFullScreen));
 }
 
 void TCustomDXDraw::SetFullScreenMode()
 {
     TState& s = *state_;
-    TDirectDrawDisplay& d = s.display;
-    const TDisplayModeRequest request{d.width_, d.height_, d.bitCount_, d.FixedBitCount, d.FixedRatio, d.FixedSize};
+    TDirectDrawDisplay& display = s.display;
+    const TDisplayModeRequest request = display.Request();
     const auto mode = ChooseDisplayMode(
-        request, [&]() -> const TDisplayModeList& { return d.DisplayModes(); },
+        request, [&]() -> const TDisplayModeList& { return display.DisplayModes(); },
         [&](const TDirectDrawDisplayMode& m) { return s.device->SetDisplayMode(m); });
     if (!mode)
-        throw EDXDrawError(Format("Display mode cannot be changed (%dx%d %dbit)", d.width_, d.height_, d.bitCount_));
-    d.width_ = mode->Width;
-    d.height_ = mode->Height;
-    d.bitCount_ = mode->BitCount;
+        throw EDXDrawError(Format("Display mode cannot be changed (%dx%d %dbit)", request.Width, request.Height,
+                                  request.BitCount));
+    display.KeepModeSet(*mode);
     // The borderless window covers the monitor now, but the game's screen is the mode:
     // the control takes the mode's size, whatever the monitor's, and stops following
     // the client area until the display leaves full screen.
     if (Align() == TAlign::alClient) {
-        s.alignedBeforeFullScreen = true;
+        s.realignToClientAfterFullScreen = true;
         SetAlign(TAlign::alNone);
     }
     SetBounds(Left(), Top(), mode->Width, mode->Height);
@@ -208,13 +343,11 @@ void TCustomDXDraw::SetFullScreenMode()
 void TCustomDXDraw::LeaveFullScreenSize()
 {
     TState& s = *state_;
-    if (!s.alignedBeforeFullScreen)
+    if (!s.realignToClientAfterFullScreen)
         return;
-    s.alignedBeforeFullScreen = false;
-    // Back in the window the control fills the client area again. While the form is
-    // being destroyed there is no client area to follow.
-    if (!s.destroying)
-        SetAlign(TAlign::alClient);
+    s.realignToClientAfterFullScreen = false;
+    // Back in the window the control fills the client area again.
+    SetAlign(TAlign::alClient);
 }
 
 void TCustomDXDraw::MakeSurfaces()
@@ -236,22 +369,20 @@ void TCustomDXDraw::MakeSurfaces()
 void TCustomDXDraw::Finalize()
 {
     TState& s = *state_;
-    if (!s.initialized || s.phase == TPhase::Finalizing)
+    if (!s.Initialized() || s.state == TDisplayState::Finalizing)
         return;
+    s.Enter(TDisplayState::Finalizing);
+    s.storedWidth = SurfaceWidth();
+    s.storedHeight = SurfaceHeight();
+    // The surfaces are released whatever a listener does; its error comes after.
     std::exception_ptr error;
-    {
-        TPhaseScope phase(s.phase, TPhase::Finalizing);
-        s.storedWidth = SurfaceWidth();
-        s.storedHeight = SurfaceHeight();
-        // The surfaces are released whatever a listener does; its error comes after.
-        try {
-            Notify(DisplayNotification::SurfaceFinalized);
-            Notify(DisplayNotification::DisplayFinalized);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        ReleaseAll();
+    try {
+        Notify(DisplayNotification::SurfaceFinalized);
+        Notify(DisplayNotification::DisplayFinalized);
+    } catch (...) {
+        error = std::current_exception();
     }
+    ReleaseAll();
     if (error)
         std::rethrow_exception(error);
 }
@@ -259,16 +390,17 @@ void TCustomDXDraw::Finalize()
 void TCustomDXDraw::ReleaseAll()
 {
     TState& s = *state_;
-    s.initialized = false;
+    s.Enter(TDisplayState::Releasing);
     // The device goes first: it may still show the frame surface (a screen that reads the
     // frame in place keeps its last picture from it).
     s.device.reset();  // the screen surface, the palette, the full screen
     s.surface.reset();
-    s.dueWidth = s.dueHeight = 0;
-    s.fullScreen = false;
-    s.display.modes_.clear();
-    s.display.modesRead_ = false;
+    s.pendingWidth = s.pendingHeight = 0;
+    s.display.ForgetDisplayModes();
+    // The control's return to the client area is no size change of this display: the
+    // next Initialize reads the control's size.
     LeaveFullScreenSize();
+    s.Enter(TDisplayState::Released);
 }
 
 // ---- Frames ----
@@ -276,9 +408,9 @@ void TCustomDXDraw::ReleaseAll()
 bool TCustomDXDraw::ReadyToDraw()
 {
     TState& s = *state_;
-    if (!s.initialized || s.Busy() || !s.surface || !s.device || !s.device->PrimarySurface())
+    if (s.state != TDisplayState::Ready || !s.surface || !s.device || !s.device->PrimarySurface())
         return false;
-    MakeDueSurface();
+    MakePendingSurface();
     if (s.device->ScreenLost())
         return RestoreSurfaces();
     return true;
@@ -287,7 +419,7 @@ bool TCustomDXDraw::ReadyToDraw()
 bool TCustomDXDraw::RestoreSurfaces()
 {
     TState& s = *state_;
-    TPhaseScope phase(s.phase, TPhase::Restoring);
+    TState::TBusyScope restoring(s, TDisplayState::Restoring);
     if (!s.device->RestoreScreen())
         return false;
     TDirectDrawSurface& primary = *s.device->PrimarySurface();
@@ -295,8 +427,7 @@ bool TCustomDXDraw::RestoreSurfaces()
     primary.Restore();
     s.surface->Fill(0);
     primary.Fill(0);
-    Notify(DisplayNotification::SurfaceRestored);
-    return s.initialized && !s.device->ScreenLost();
+    return Notify(DisplayNotification::SurfaceRestored) && !s.device->ScreenLost();
 }
 
 void TCustomDXDraw::Flip()
@@ -329,7 +460,7 @@ void TCustomDXDraw::Present(bool waitVBlank)
 void TCustomDXDraw::Paint()
 {
     TState& s = *state_;
-    if (s.initialized) {
+    if (s.Initialized()) {
         // Repainting shows the last frame again; it never waits for the vertical blank.
         if (ReadyToDraw())
             Present(false);
@@ -350,9 +481,9 @@ void TCustomDXDraw::FormShowing()
     TState& s = *state_;
     // Once only, even when the window is hidden and shown again; a failure is reported
     // by the caller and not retried.
-    if (!AutoInitialize || s.autoInitialized)
+    if (!AutoInitialize || s.autoInitializeDone)
         return;
-    s.autoInitialized = true;
+    s.autoInitializeDone = true;
     Initialize();
 }
 
@@ -378,9 +509,7 @@ void TCustomDXDraw::Resize()
 void TCustomDXDraw::SurfaceSizeChanged(int width, int height)
 {
     TState& s = *state_;
-    if (s.Busy())
-        return;
-    if (!s.initialized) {
+    if (s.state == TDisplayState::Released) {
         if (width == s.storedWidth && height == s.storedHeight)
             return;
         s.storedWidth = width;
@@ -388,29 +517,29 @@ void TCustomDXDraw::SurfaceSizeChanged(int width, int height)
         Notify(DisplayNotification::SurfaceSizeSet);
         return;
     }
+    if (s.state != TDisplayState::Ready)
+        return;  // busy (see the states above), or gone
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == SurfaceWidth() && height == SurfaceHeight())
         return;
-    TPhaseScope phase(s.phase, TPhase::Resizing);
-    Notify(DisplayNotification::SurfaceFinalized);
-    if (!s.initialized)
+    TState::TBusyScope resizing(s, TDisplayState::Resizing);
+    if (!Notify(DisplayNotification::SurfaceFinalized))
         return;
-    s.dueWidth = width;
-    s.dueHeight = height;
-    Notify(DisplayNotification::SurfaceInitialized);
-    if (s.initialized)
+    s.pendingWidth = width;
+    s.pendingHeight = height;
+    if (Notify(DisplayNotification::SurfaceInitialized))
         Notify(DisplayNotification::SurfaceSizeSet);
 }
 
-void TCustomDXDraw::MakeDueSurface() const
+void TCustomDXDraw::MakePendingSurface() const
 {
     TState& s = *state_;
     // A display on its way out has no use for a new picture.
-    if (!s.initialized || s.dueWidth == 0 || s.phase == TPhase::Finalizing)
+    if (!s.Initialized() || s.pendingWidth == 0 || s.state == TDisplayState::Finalizing)
         return;
-    const int width = s.dueWidth;
-    const int height = s.dueHeight;
+    const int width = s.pendingWidth;
+    const int height = s.pendingHeight;
     const bool systemMemory = s.inForce.Contains(TDXDrawOption::doSystemMemory);
     auto fresh = s.device->CreateSurface(width, height, systemMemory);
     if (!fresh && !systemMemory)
@@ -425,37 +554,37 @@ void TCustomDXDraw::MakeDueSurface() const
     // The same Surface object with a new picture: listeners' references stay valid.
     s.surface->Swap(*fresh);
     s.surface->Fill(0);
-    s.dueWidth = s.dueHeight = 0;
+    s.pendingWidth = s.pendingHeight = 0;
 }
 
 // ---- Settings and state ----
 
-bool TCustomDXDraw::Initialized() const { return state_->initialized; }
+bool TCustomDXDraw::Initialized() const { return state_->Initialized(); }
 
 TDirectDrawSurface* TCustomDXDraw::Surface() const
 {
-    MakeDueSurface();
-    return state_->initialized ? state_->surface.get() : nullptr;
+    MakePendingSurface();
+    return state_->Initialized() ? state_->surface.get() : nullptr;
 }
 
 TDirectDrawSurface* TCustomDXDraw::PrimarySurface() const
 {
-    return state_->initialized && state_->device ? state_->device->PrimarySurface() : nullptr;
+    return state_->Initialized() && state_->device ? state_->device->PrimarySurface() : nullptr;
 }
 
 int TCustomDXDraw::SurfaceWidth() const
 {
     const TState& s = *state_;
-    if (s.dueWidth != 0)
-        return s.dueWidth;
+    if (s.pendingWidth != 0)
+        return s.pendingWidth;
     return s.surface ? s.surface->Width() : s.storedWidth;
 }
 
 int TCustomDXDraw::SurfaceHeight() const
 {
     const TState& s = *state_;
-    if (s.dueWidth != 0)
-        return s.dueHeight;
+    if (s.pendingWidth != 0)
+        return s.pendingHeight;
     return s.surface ? s.surface->Height() : s.storedHeight;
 }
 
@@ -468,7 +597,7 @@ void TCustomDXDraw::SetOptions(TDXDrawOptions options)
 {
     TState& s = *state_;
     s.options = options;
-    if (!s.initialized)
+    if (!s.Initialized())
         return;
     for (TDXDrawOption option : kLiveOptions) {
         if (options.Contains(option))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -80,17 +81,25 @@ public:
     bool FixedRatio = true;
     bool FixedSize = false;
     // The modes of the display driver, sorted by width, height, bits; read when first
-    // needed, emptied by every Finalize.
+    // needed (by the reader the display control sets; none gives no modes), forgotten
+    // by every Finalize.
     const TDisplayModeList& DisplayModes();
 
+    // Used by the display control: where the driver's modes come from, the request a
+    // full-screen Initialize makes, the mode it set (asked for next time), and the
+    // forgetting of the modes read.
+    void SetModeReader(std::function<TDisplayModeList()> reader) { modeReader_ = std::move(reader); }
+    TDisplayModeRequest Request() const;
+    void KeepModeSet(const TDirectDrawDisplayMode& mode);
+    void ForgetDisplayModes();
+
 private:
-    friend class TCustomDXDraw;
     int width_ = 640;
     int height_ = 480;
     int bitCount_ = 8;
     TDisplayModeList modes_;
     bool modesRead_ = false;
-    TCustomDXDraw* owner_ = nullptr;
+    std::function<TDisplayModeList()> modeReader_;
 };
 
 class TCustomDXDraw : public TControl {
@@ -149,14 +158,16 @@ public:
 protected:
     void Resize() override;
 
+private:
+    // Everything the control holds, its state machine included (dxdraw.cpp).
     struct TState;
     std::unique_ptr<TState> state_;
     int64_t presents_ = 0;
 
-private:
-    friend class TDirectDrawDisplay;
     TDisplayModeList ReadDisplayModes();
-    void Notify(DisplayNotification kind);
+    // Tells every listener, newest first, while the display stays in the state it is in
+    // now; false when a listener changed that state (see the rule in dxdraw.cpp).
+    bool Notify(DisplayNotification kind);
     void ReleaseAll();
     void MakeDevice();
     void SetFullScreenMode();
@@ -167,7 +178,7 @@ private:
     void SurfaceSizeChanged(int width, int height);
     // Makes the surface of a size change not made yet (see SurfaceSizeChanged); finalizes
     // the display and throws EDXDrawError when it cannot be had.
-    void MakeDueSurface() const;
+    void MakePendingSurface() const;
     bool SetDisplayProperty(const std::string& name, const TFormProperty& property);
 };
 

@@ -57,11 +57,29 @@ void TDirectDrawDisplay::SetBitCount(int bitCount)
 const TDisplayModeList& TDirectDrawDisplay::DisplayModes()
 {
     if (!modesRead_) {
-        modes_ = owner_ ? owner_->ReadDisplayModes() : TDisplayModeList{};
+        modes_ = modeReader_ ? modeReader_() : TDisplayModeList{};
         SortDisplayModes(modes_);
         modesRead_ = true;
     }
     return modes_;
+}
+
+TDisplayModeRequest TDirectDrawDisplay::Request() const
+{
+    return TDisplayModeRequest{width_, height_, bitCount_, FixedBitCount, FixedRatio, FixedSize};
+}
+
+void TDirectDrawDisplay::KeepModeSet(const TDirectDrawDisplayMode& mode)
+{
+    width_ = mode.Width;
+    height_ = mode.Height;
+    bitCount_ = mode.BitCount;
+}
+
+void TDirectDrawDisplay::ForgetDisplayModes()
+{
+    modes_.clear();
+    modesRead_ = false;
 }
 
 bool TCustomDXDraw::SetProperty(const TFormProperty& property)
