@@ -9,7 +9,7 @@
 #include "platform/errors/exceptions.h"
 
 TCustomDXInput::TCustomDXInput(TComponent* owner)
-    : TComponent(owner), joystick_(*this), keyboard_(*this), mouse_(*this), devices_{&joystick_, &keyboard_, &mouse_}
+    : TComponent(owner), devices_{&joystick_, &keyboard_, &mouse_}
 {
     form_ = OwnerForm(owner);
     if (!form_)
@@ -19,16 +19,19 @@ TCustomDXInput::TCustomDXInput(TComponent* owner)
 TCustomDXInput::~TCustomDXInput()
 {
     for (TCustomInput* device : devices_)
-        device->Finalize();
+        device->Close();
 }
 
 void TCustomDXInput::OpenDevices()
 {
+    // Without a backend (and no system set) the joystick cannot be opened; the
+    // keyboard still is, and reads nothing until there is one.
+    if (!opening_.System && HasCurrentBackend())
+        opening_.System = &CurrentBackend().Input();
     for (TCustomInput* device : devices_)
-        device->Finalize();
-    devicesOpened_ = true;
+        device->Close();
     for (TCustomInput* device : devices_)
-        device->Initialize();
+        device->Open(opening_);
     Update();
 }
 
@@ -64,9 +67,9 @@ bool TCustomDXInput::MayReadDevices() const
 
 TInputSystem& TCustomDXInput::InputSystem()
 {
-    if (!inputSystem_)
-        inputSystem_ = &CurrentBackend().Input();
-    return *inputSystem_;
+    if (!opening_.System)
+        opening_.System = &CurrentBackend().Input();
+    return *opening_.System;
 }
 
 void TCustomDXInput::Loaded()

@@ -39,31 +39,34 @@ public:
     void SetActiveOnly(bool activeOnly) { activeOnly_ = activeOnly; }
     // Kept for the stored settings; both ways of reading give the same states here.
     // The mouse needs it set to be opened.
-    bool UseDirectInput() const { return useDirectInput_; }
-    void SetUseDirectInput(bool useDirectInput) { useDirectInput_ = useDirectInput; }
+    bool UseDirectInput() const { return opening_.UseDirectInput; }
+    void SetUseDirectInput(bool useDirectInput) { opening_.UseDirectInput = useDirectInput; }
 
     TForm& MainForm() const { return *form_; }
 
     // Opens every device by its settings (joystick, keyboard, mouse), then updates once.
     void OpenDevices();
-    bool DevicesOpened() const { return devicesOpened_; }
     // Reads every device and brings CurrentStates up to date. Allocates nothing.
     void Update();
 
     // False while ActiveOnly is set and the main window does not have the input focus.
     bool MayReadDevices() const;
-    // The backend's input system, unless one was set with SetInputSystem.
-    TInputSystem& InputSystem();
 
     // Seams for tests and tools: replace the foreground test (empty: the main window's
     // focus) and the input system (null: the current backend's).
     void SetForegroundTest(TForegroundTest test) { foregroundTest_ = std::move(test); }
-    void SetInputSystem(TInputSystem* system) { inputSystem_ = system; }
+    void SetInputSystem(TInputSystem* system) { opening_.System = system; }
 
     void Loaded() override;
 
 private:
+    // The input system set, or else the current backend's, from now on.
+    TInputSystem& InputSystem();
+
     TForm* form_ = nullptr;
+    // Handed to every device by OpenDevices and kept up to date here: the input system
+    // (resolved when first needed) and UseDirectInput.
+    TInputDeviceOpening opening_;
     TJoystick joystick_;
     TKeyboard keyboard_;
     TMouse mouse_;
@@ -71,10 +74,7 @@ private:
     InputStates currentStates_;
     InputStates previousStates_;
     bool activeOnly_ = true;
-    bool useDirectInput_ = true;
-    bool devicesOpened_ = false;
     TForegroundTest foregroundTest_;
-    TInputSystem* inputSystem_ = nullptr;
 };
 
 // The component as placed on a form: it takes its settings from the stored form

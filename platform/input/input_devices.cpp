@@ -3,10 +3,8 @@
 
 #include "platform/errors/exceptions.h"
 #include "platform/input/axis_scaling.h"
-#include "platform/input/dxinput.h"
 
-TCustomInput::TCustomInput(TCustomDXInput& dxInput, bool enabled, bool bindInputStates)
-    : dxInput_(dxInput), enabled_(enabled), bindInputStates_(bindInputStates)
+TCustomInput::TCustomInput(bool enabled, bool bindInputStates) : enabled_(enabled), bindInputStates_(bindInputStates)
 {
 }
 
@@ -20,14 +18,25 @@ void TCustomInput::SetEnabled(bool enabled)
     Reopen();
 }
 
-void TCustomInput::Finalize() { opened_ = false; }
+void TCustomInput::Open(const TInputDeviceOpening& opening)
+{
+    opening_ = &opening;
+    CloseDevice();
+    OpenDevice(opening);
+}
+
+void TCustomInput::Close()
+{
+    CloseDevice();
+    opening_ = nullptr;
+}
 
 void TCustomInput::Reopen()
 {
-    if (!dxInput_.DevicesOpened())
+    if (!opening_)
         return;
-    Finalize();
-    Initialize();
+    CloseDevice();
+    OpenDevice(*opening_);
 }
 
 void TCustomInput::Update(TInputSystem* system)
@@ -36,16 +45,17 @@ void TCustomInput::Update(TInputSystem* system)
     ClearSnapshot();
     if (!system)
         return;
-    FollowAttachedDevices(*system);
+    if (opening_)
+        FollowAttachedDevices(*system, *opening_);
     if (opened_)
         ReadDevice(*system, deviceStates_);
 }
 
 // Keyboard
 
-TKeyboard::TKeyboard(TCustomDXInput& dxInput) : TCustomInput(dxInput, true, true), assigns_(DefaultKeyAssigns()) {}
+TKeyboard::TKeyboard() : TCustomInput(true, true), assigns_(DefaultKeyAssigns()) {}
 
-void TKeyboard::Initialize() { opened_ = Enabled(); }
+void TKeyboard::OpenDevice(const TInputDeviceOpening& /*opening*/) { opened_ = Enabled(); }
 
 void TKeyboard::ClearSnapshot() { keys_.fill(false); }
 
@@ -62,7 +72,7 @@ void TKeyboard::ReadDevice(TInputSystem& system, InputStates& states)
 
 // Joystick
 
-TJoystick::TJoystick(TCustomDXInput& dxInput) : TCustomInput(dxInput, true, true) {}
+TJoystick::TJoystick() : TCustomInput(true, true) {}
 
 TJoystick::~TJoystick() = default;
 
@@ -74,12 +84,11 @@ void TJoystick::SetID(int id)
     Reopen();
 }
 
-void TJoystick::Initialize()
+void TJoystick::OpenDevice(const TInputDeviceOpening& opening)
 {
-    Finalize();
-    if (!Enabled() || id_ < 0)
+    if (!Enabled() || id_ < 0 || !opening.System)
         return;
-    TInputSystem& system = dxInput_.InputSystem();
+    TInputSystem& system = *opening.System;
     changesAtOpening_ = system.JoystickChanges();
     if (id_ >= system.JoystickCount())
         return;
@@ -87,18 +96,20 @@ void TJoystick::Initialize()
     opened_ = device_ != nullptr;
 }
 
-void TJoystick::FollowAttachedDevices(TInputSystem& system)
+void TJoystick::FollowAttachedDevices(TInputSystem& system, const TInputDeviceOpening& opening)
 {
-    if (!Enabled() || id_ < 0 || !dxInput_.DevicesOpened())
+    if (!Enabled() || id_ < 0)
         return;
-    if (system.JoystickChanges() != changesAtOpening_)
-        Initialize();
+    if (system.JoystickChanges() == changesAtOpening_)
+        return;
+    CloseDevice();
+    OpenDevice(opening);
 }
 
-void TJoystick::Finalize()
+void TJoystick::CloseDevice()
 {
     device_.reset();
-    TCustomInput::Finalize();
+    TCustomInput::CloseDevice();
 }
 
 void TJoystick::ClearSnapshot()
@@ -135,14 +146,13 @@ void TJoystick::ReadDevice(TInputSystem& /*system*/, InputStates& states)
 // Mouse
 
 // Created unbound and disabled.
-TMouse::TMouse(TCustomDXInput& dxInput) : TCustomInput(dxInput, false, false) {}
+TMouse::TMouse() : TCustomInput(false, false) {}
 
-void TMouse::Initialize()
+void TMouse::OpenDevice(const TInputDeviceOpening& opening)
 {
-    opened_ = false;
     if (!Enabled())
         return;
-    if (!dxInput_.UseDirectInput())
+    if (!opening.UseDirectInput)
         throw EDXInputError("DirectInput is necessary to use the mouse");
     opened_ = true;
 }

@@ -1,7 +1,8 @@
 // The input component's three devices: joystick, keyboard and mouse. Each keeps its
 // settings, whether it is open, a fixed-size raw snapshot and the states it set at its
-// last update (DeviceStates). The component (dxinput.h) owns them and merges their
-// states in Update.
+// last update (DeviceStates). The component (dxinput.h) owns them, hands them what they
+// need to open and to read (TInputDeviceOpening, Update's input system) and merges
+// their states in Update; a device knows nothing of the component.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,19 @@
 #include "platform/input/input_system.h"
 #include "platform/input/key_assigns.h"
 
-class TCustomDXInput;
+// What the component hands its devices when it opens them. A device keeps it (the
+// component owns it and keeps it up to date), so that a setting changed later (Enabled,
+// a joystick's ID) can close and open the device again at once.
+struct TInputDeviceOpening {
+    // Where devices are opened from; null while no input system is known (no backend).
+    TInputSystem* System = nullptr;
+    // The component's UseDirectInput: the mouse can be opened only with it.
+    bool UseDirectInput = true;
+};
 
 class TCustomInput {
 public:
-    TCustomInput(TCustomDXInput& dxInput, bool enabled, bool bindInputStates);
+    TCustomInput(bool enabled, bool bindInputStates);
     virtual ~TCustomInput();
     TCustomInput(const TCustomInput&) = delete;
     TCustomInput& operator=(const TCustomInput&) = delete;
@@ -32,28 +41,35 @@ public:
     bool Opened() const { return opened_; }
     const InputStates& DeviceStates() const { return deviceStates_; }
 
-    // Opens the device by its settings; a device that cannot be opened stays closed.
-    virtual void Initialize() = 0;
-    virtual void Finalize();
+    // Opens the device by its settings from `opening`, which it keeps (it must outlive
+    // the device); a device that cannot be opened stays closed.
+    void Open(const TInputDeviceOpening& opening);
+    // Closes the device and forgets the opening: settings changed afterwards wait for
+    // the next Open.
+    void Close();
     // Clears the states and the snapshot, then reads the device from `system` when it
     // is open; a null `system` means the component may not read now.
     void Update(TInputSystem* system);
 
 protected:
-    // Called by Update when the component may read: a device whose hardware can come
-    // and go opens itself again here when it did.
-    virtual void FollowAttachedDevices(TInputSystem& /*system*/) {}
+    // Opens the device by its settings from `opening` (closed before).
+    virtual void OpenDevice(const TInputDeviceOpening& opening) = 0;
+    virtual void CloseDevice() { opened_ = false; }
+    // Called by Update when the component may read, once the device was handed its
+    // opening: a device whose hardware can come and go opens itself again here when
+    // it did.
+    virtual void FollowAttachedDevices(TInputSystem& /*system*/, const TInputDeviceOpening& /*opening*/) {}
     virtual void ClearSnapshot() = 0;
     // Takes a fresh snapshot from `system` and adds the states it sets.
     virtual void ReadDevice(TInputSystem& system, InputStates& states) = 0;
     // Closes and opens again after a setting that decides the opening changed, if the
-    // component has opened its devices already.
+    // device was handed its opening already.
     void Reopen();
 
-    TCustomDXInput& dxInput_;
     bool opened_ = false;
 
 private:
+    const TInputDeviceOpening* opening_ = nullptr;  // null until the component opens the device
     bool enabled_;
     bool bindInputStates_;
     bool forceFeedback_ = false;
@@ -62,16 +78,15 @@ private:
 
 class TKeyboard : public TCustomInput {
 public:
-    explicit TKeyboard(TCustomDXInput& dxInput);
+    TKeyboard();
 
     const TKeyAssignList& Assigns() const { return assigns_; }
     void SetAssigns(const TKeyAssignList& assigns) { assigns_ = assigns; }
     // Whether key `code` was down at the last update.
     bool Keys(int code) const { return code >= 0 && code < 256 && keys_[static_cast<size_t>(code)]; }
 
-    void Initialize() override;
-
 protected:
+    void OpenDevice(const TInputDeviceOpening& opening) override;
     void ClearSnapshot() override;
     void ReadDevice(TInputSystem& system, InputStates& states) override;
 
@@ -82,7 +97,7 @@ private:
 
 class TJoystick : public TCustomInput {
 public:
-    explicit TJoystick(TCustomDXInput& dxInput);
+    TJoystick();
     ~TJoystick() override;
 
     // Index of the attached joystick to open; negative: none.
@@ -115,15 +130,14 @@ public:
         return button >= 1 && button <= JoystickButtonCount && (buttons_ >> (button - 1)) & 1;
     }
 
-    void Initialize() override;
-    void Finalize() override;
-
 protected:
+    void OpenDevice(const TInputDeviceOpening& opening) override;
+    void CloseDevice() override;
     void ClearSnapshot() override;
     void ReadDevice(TInputSystem& system, InputStates& states) override;
     // A stick attached or removed since the last opening: the stick at index ID is
     // opened again (or the device closed when there is none), from this Update on.
-    void FollowAttachedDevices(TInputSystem& system) override;
+    void FollowAttachedDevices(TInputSystem& system, const TInputDeviceOpening& opening) override;
 
 private:
     static int ClampDeadZone(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }
@@ -145,10 +159,12 @@ private:
 // it keeps the rule that a mouse needs DirectInput (here: UseDirectInput).
 class TMouse : public TCustomInput {
 public:
-    explicit TMouse(TCustomDXInput& dxInput);
-    void Initialize() override;
+    TMouse();
 
 protected:
+    // Throws EDXInputError "DirectInput is necessary to use the mouse" when enabled
+    // without UseDirectInput.
+    void OpenDevice(const TInputDeviceOpening& opening) override;
     void ClearSnapshot() override {}
     void ReadDevice(TInputSystem&, InputStates&) override {}
 };
