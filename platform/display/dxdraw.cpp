@@ -136,8 +136,8 @@ struct TCustomDXDraw::TState {
         TDXDrawListener* Listener;
         uint64_t Number;
     };
-    std::vector<TRegistration> listeners;
-    uint64_t registrations = 0;
+    std::vector<TRegistration> registrations;
+    uint64_t registrationsMade = 0;
 
     TDisplaySystem* system = nullptr;  // the system that served this control
     TNativeWindow* window = nullptr;   // the window it served
@@ -166,7 +166,7 @@ struct TCustomDXDraw::TState {
     }
     bool Registered(const TRegistration& registration) const
     {
-        return std::any_of(listeners.begin(), listeners.end(), [&](const TRegistration& r) {
+        return std::any_of(registrations.begin(), registrations.end(), [&](const TRegistration& r) {
             return r.Listener == registration.Listener && r.Number == registration.Number;
         });
     }
@@ -223,7 +223,7 @@ bool TCustomDXDraw::Notify(DisplayNotification kind)
     TState& s = *state_;
     const TDisplayState during = s.state;
     // The registrations of now: one made meanwhile hears the next notification.
-    const std::vector<TState::TRegistration> told = s.listeners;
+    const std::vector<TState::TRegistration> told = s.registrations;
     for (auto it = told.rbegin(); it != told.rend(); ++it) {
         if (s.state != during)
             return false;
@@ -238,9 +238,9 @@ void TCustomDXDraw::RegisterNotify(TDXDrawListener* listener)
     if (!listener)
         return;
     TState& s = *state_;
-    std::erase_if(s.listeners, [&](const TState::TRegistration& r) { return r.Listener == listener; });
-    const TState::TRegistration registration{listener, ++s.registrations};
-    s.listeners.push_back(registration);
+    std::erase_if(s.registrations, [&](const TState::TRegistration& r) { return r.Listener == listener; });
+    const TState::TRegistration registration{listener, ++s.registrationsMade};
+    s.registrations.push_back(registration);
     // What the listener is told now, under the rule of every sequence: each while the
     // display stays as it was and the listener stays registered.
     const TDisplayState during = s.state;
@@ -262,11 +262,11 @@ void TCustomDXDraw::RegisterNotify(TDXDrawListener* listener)
 void TCustomDXDraw::UnregisterNotify(TDXDrawListener* listener)
 {
     TState& s = *state_;
-    const auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
+    const auto it = std::find_if(s.registrations.begin(), s.registrations.end(),
                                  [&](const TState::TRegistration& r) { return r.Listener == listener; });
-    if (it == s.listeners.end())
+    if (it == s.registrations.end())
         return;
-    s.listeners.erase(it);
+    s.registrations.erase(it);
     if (s.Initialized())
         listener->DisplayNotify(*this, DisplayNotification::DisplayFinalized);
 }
@@ -340,7 +340,7 @@ void TCustomDXDraw::SetFullScreenMode()
     SetBounds(Left(), Top(), mode->Width, mode->Height);
 }
 
-void TCustomDXDraw::LeaveFullScreenSize()
+void TCustomDXDraw::ReturnToClientArea()
 {
     TState& s = *state_;
     if (!s.realignToClientAfterFullScreen)
@@ -399,7 +399,7 @@ void TCustomDXDraw::ReleaseAll()
     s.display.ForgetDisplayModes();
     // The control's return to the client area is no size change of this display: the
     // next Initialize reads the control's size.
-    LeaveFullScreenSize();
+    ReturnToClientArea();
     s.Enter(TDisplayState::Released);
 }
 
@@ -503,10 +503,10 @@ void TCustomDXDraw::Resize()
 {
     TControl::Resize();
     if (AutoSize)
-        SurfaceSizeChanged(Width(), Height());
+        ChangeSurfaceSize(Width(), Height());
 }
 
-void TCustomDXDraw::SurfaceSizeChanged(int width, int height)
+void TCustomDXDraw::ChangeSurfaceSize(int width, int height)
 {
     TState& s = *state_;
     if (s.state == TDisplayState::Released) {
@@ -588,8 +588,8 @@ int TCustomDXDraw::SurfaceHeight() const
     return s.surface ? s.surface->Height() : s.storedHeight;
 }
 
-void TCustomDXDraw::SetSurfaceWidth(int width) { SurfaceSizeChanged(width, SurfaceHeight()); }
-void TCustomDXDraw::SetSurfaceHeight(int height) { SurfaceSizeChanged(SurfaceWidth(), height); }
+void TCustomDXDraw::SetSurfaceWidth(int width) { ChangeSurfaceSize(width, SurfaceHeight()); }
+void TCustomDXDraw::SetSurfaceHeight(int height) { ChangeSurfaceSize(SurfaceWidth(), height); }
 
 TDXDrawOptions TCustomDXDraw::Options() const { return state_->options; }
 

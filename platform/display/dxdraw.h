@@ -145,6 +145,12 @@ public:
     // onto Surface; null when it cannot be had in that memory, or when not initialized.
     std::unique_ptr<TDirectDrawSurface> CreateSurface(int width, int height, bool systemMemory);
 
+    // A listener is told newest first, and must be unregistered before it is destroyed.
+    // Registering tells it SurfaceSizeSet and, when initialized, DisplayInitialized and
+    // SurfaceRestored (the latter with everybody else in the middle of an Initialize or
+    // a size change); unregistering from an initialized display tells it
+    // DisplayFinalized. A listener may call the display back while it hears it: the
+    // rule is written with the display's states in dxdraw.cpp.
     void RegisterNotify(TDXDrawListener* listener);
     void UnregisterNotify(TDXDrawListener* listener);
 
@@ -171,12 +177,12 @@ private:
     void ReleaseAll();
     void MakeDevice();
     void SetFullScreenMode();
-    void LeaveFullScreenSize();
+    void ReturnToClientArea();
     void MakeSurfaces();
     bool RestoreSurfaces();
     void Present(bool waitVBlank);
-    void SurfaceSizeChanged(int width, int height);
-    // Makes the surface of a size change not made yet (see SurfaceSizeChanged); finalizes
+    void ChangeSurfaceSize(int width, int height);
+    // Makes the surface of a size change not made yet (see ChangeSurfaceSize); finalizes
     // the display and throws EDXDrawError when it cannot be had.
     void MakePendingSurface() const;
     bool SetDisplayProperty(const std::string& name, const TFormProperty& property);

@@ -24,8 +24,7 @@ TCustomDXInput::~TCustomDXInput()
 
 void TCustomDXInput::OpenDevices()
 {
-    // Without a backend (and no system set) the joystick cannot be opened; the
-    // keyboard still is, and reads nothing until there is one.
+    // Without a backend (and no system set) there is nothing to open the joystick from.
     if (!opening_.System && HasCurrentBackend())
         opening_.System = &CurrentBackend().Input();
     for (TCustomInput* device : devices_)
