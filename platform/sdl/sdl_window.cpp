@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kWindowData = "skirmish.window";
 // How long a newly shown window waits for the window manager's frame to be known.
 constexpr uint32_t kFrameWaitMs = 250;
+// How long a maximize waits for the window manager to give the window its new size.
+constexpr uint32_t kMaximizeWaitMs = 1000;
 
 [[noreturn]] void SdlFailure(const char* what) { throw EPlatformError(Format("%s failed: %s", what, SDL_GetError())); }
 
@@ -136,7 +138,7 @@ void TSdlWindow::SetBorderStyle(TFormBorderStyle style)
     if (!maximized)
         SetBounds(outer.Left, outer.Top, outer.Width(), outer.Height());
     if (sizeable && maximizeWhenSizeable_)
-        SDL_MaximizeWindow(window_);
+        Maximize();
     maximizeWhenSizeable_ = false;
 }
 
@@ -204,9 +206,32 @@ void TSdlWindow::SetPlacement(const TWindowPlacement& placement)
     SetBounds(placement.Left, placement.Top, placement.Width, placement.Height);
     maximizeWhenSizeable_ = placement.Maximized && style_ != TFormBorderStyle::bsSizeable;
     if (placement.Maximized && !maximizeWhenSizeable_)
-        SDL_MaximizeWindow(window_);
+        Maximize();
     else if (placement.Minimized)
         SDL_MinimizeWindow(window_);
+}
+
+void TSdlWindow::Maximize()
+{
+    // Under X11 the window manager maximizes the window some time after the request, and
+    // SDL marks it maximized at once: the new size is what tells that it is done. Waiting
+    // for it makes a restored placement complete when SetPlacement returns, as on the
+    // designed-for platform, so that whatever reads the client size next (the display
+    // initialized after a return from full screen) reads the maximized one, and the size
+    // event that follows changes nothing. A window manager that does not maximize (or a
+    // maximized size equal to the normal one) ends the wait after kMaximizeWaitMs.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_MaximizeWindow(window_);
+    const uint32_t start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < kMaximizeWaitMs) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w != width || h != height)
+            break;
+        SDL_Delay(5);
+    }
 }
 
 void TSdlWindow::SetIcon(const TDIB& picture, TColor transparentColor)

@@ -46,6 +46,8 @@ public:
 
 private:
     TFrameExtents Frame() const;
+    // Maximizes the window and waits until the window manager has given it its size.
+    void Maximize();
     bool InNormalState() const;
     void RememberNormalBounds();
 
