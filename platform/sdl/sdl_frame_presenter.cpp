@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "platform/display/surface.h"
-#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_display_device.h"
 
 namespace {
 

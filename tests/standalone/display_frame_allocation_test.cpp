@@ -1,6 +1,7 @@
 // A frame of the display (clear, keyed copies, Flip) allocates nothing, neither through
 // operator new nor through SDL's allocator, once the first frame has run: on the
-// headless backend and on SDL's renderer (dummy video driver), windowed and full screen.
+// headless backend and on SDL's renderer (dummy video driver), windowed and full screen
+// (through the presenter thread, and through the renderer).
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -65,6 +66,9 @@ struct TFrameCase {
     const char* Name;
     bool Sdl;
     bool FullScreen;
+    // Paced to the display, SDL's full screen goes through the renderer, its 8-bit
+    // screen converted into the texture at each frame, rather than the presenter thread.
+    bool PaceToDisplay = false;
 };
 
 class FrameAllocation : public ::testing::TestWithParam<TFrameCase> {};
@@ -75,7 +79,7 @@ TEST_P(FrameAllocation, FramesAllocateNothing)
     const TFrameCase& c = GetParam();
     std::unique_ptr<TBackend> backend;
     if (c.Sdl)
-        backend = std::make_unique<TSdlBackend>();
+        backend = std::make_unique<TSdlBackend>(TSdlBackendSettings{c.PaceToDisplay});
     else
         backend = std::make_unique<THeadlessBackend>();
     SetCurrentBackend(backend.get());
@@ -115,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Presentations, FrameAllocation,
                          ::testing::Values(TFrameCase{"HeadlessWindow", false, false},
                                            TFrameCase{"HeadlessFullScreen", false, true},
                                            TFrameCase{"SdlWindow", true, false},
-                                           TFrameCase{"SdlFullScreen", true, true}),
+                                           TFrameCase{"SdlFullScreen", true, true},
+                                           TFrameCase{"SdlFullScreenThroughTheRenderer", true, true, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_display_device.h"
 #include "platform/sdl/sdl_frame_presenter.h"
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/display_fixture.h"
@@ -162,6 +162,64 @@ TEST_F(SdlDisplay, FullScreenGivesEveryPixelTheSameRoomAndKeepsItCrisp)
         }
         EXPECT_NEAR(total, scale * 255, 0.06 * scale * 255) << "column " << x;
         EXPECT_GE(peak, 250) << "column " << x;
+    }
+}
+
+// Full screen through the renderer (paced to the display, so no presenter thread) at
+// every depth: a screen the renderer has no texture format for is converted while it is
+// written into the texture. 100 x 50 on the 200 x 100 output is exactly twice: each of
+// the game's pixels becomes 2 x 2 output pixels of exactly its colour.
+TEST(SdlDisplayThroughTheRenderer, FullScreenAtEveryDepthShowsEachPixelsOwnColour)
+{
+    for (const int bitCount : {8, 16, 24, 32}) {
+        SCOPED_TRACE(std::to_string(bitCount) + " bits");
+        TSdlBackend backend(TSdlBackendSettings{true});
+        SetCurrentBackend(&backend);
+        {
+            TForm form(nullptr);
+            form.SetBounds(100, 100, 208, 127);  // client area 200 x 100
+            auto* dxdraw = new TDXDraw(&form);
+            dxdraw->SetAlign(TAlign::alClient);
+            dxdraw->Display().SetWidth(100);
+            dxdraw->Display().SetHeight(50);
+            dxdraw->Display().SetBitCount(bitCount);
+            TDXDrawOptions options = dxdraw->Options();
+            options.Include(TDXDrawOption::doFullScreen);
+            dxdraw->SetOptions(options);
+            dxdraw->Initialize();
+            ASSERT_TRUE(dxdraw->ReadyToDraw());
+            SDL_Renderer* renderer = SDL_GetRenderer(static_cast<TSdlWindow&>(form.Window()).Handle());
+            int outputWidth = 0;
+            int outputHeight = 0;
+            ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight), 0);
+            const TFullScreenFit fit = FitFullScreen(outputWidth, outputHeight, 100, 50);
+            ASSERT_TRUE(fit.Whole) << "the dummy driver's screen is " << outputWidth << "x" << outputHeight;
+
+            TDirectDrawSurface& surface = *dxdraw->Surface();
+            ASSERT_EQ(surface.BitCount(), bitCount);
+            struct TDot {
+                int X, Y;
+                uint8_t R, G, B;
+            };
+            const TDot dots[] = {{0, 0, 255, 0, 0}, {1, 0, 0, 255, 0}, {2, 0, 0, 0, 255}, {50, 25, 255, 255, 255},
+                                 {99, 49, 200, 120, 40}};
+            surface.Fill(0);
+            for (const TDot& dot : dots)
+                surface.FillRect(Bounds(dot.X, dot.Y, 1, 1), surface.ColorMatch(dot.R, dot.G, dot.B));
+            dxdraw->Flip();
+            for (const TDot& dot : dots) {
+                // What the screen's format holds for the colour (the palette's nearest).
+                uint8_t r = 0, g = 0, b = 0;
+                SDL_GetRGB(surface.ColorMatch(dot.R, dot.G, dot.B), surface.Sdl()->format, &r, &g, &b);
+                uint32_t pixel = 0;
+                const SDL_Rect at{fit.Target.Left + dot.X * fit.WholeScale + 1, fit.Target.Top + dot.Y * fit.WholeScale + 1,
+                                  1, 1};
+                ASSERT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0) << SDL_GetError();
+                EXPECT_EQ((TRgb{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)}), (TRgb{r, g, b}))
+                    << "at " << dot.X << ", " << dot.Y;
+            }
+        }
+        SetCurrentBackend(nullptr);
     }
 }
 
