@@ -27,6 +27,8 @@ constexpr const char* kWindowData = "skirmish.window";
 constexpr uint32_t kFrameWaitMs = 250;
 // How long a maximize waits for the window manager to give the window its new size.
 constexpr uint32_t kMaximizeWaitMs = 1000;
+// How long the window's new size must hold before a maximize counts as done.
+constexpr uint32_t kMaximizeSettleMs = 100;
 
 [[noreturn]] void SdlFailure(const char* what) { throw EPlatformError(Format("%s failed: %s", what, SDL_GetError())); }
 
@@ -218,18 +220,28 @@ void TSdlWindow::Maximize()
     // for it makes a restored placement complete when SetPlacement returns, as on the
     // designed-for platform, so that whatever reads the client size next (the display
     // initialized after a return from full screen) reads the maximized one, and the size
-    // event that follows changes nothing. A window manager that does not maximize (or a
-    // maximized size equal to the normal one) ends the wait after kMaximizeWaitMs.
+    // event that follows changes nothing. Sizes of earlier changes (leaving full screen,
+    // the border given back) may still arrive first: the size counts once it has held
+    // for kMaximizeSettleMs. A window manager that does not maximize (or a maximized size
+    // equal to the normal one) ends the wait after kMaximizeWaitMs.
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     SDL_MaximizeWindow(window_);
     const uint32_t start = SDL_GetTicks();
+    uint32_t changedAt = 0;
+    bool changed = false;
     while (SDL_GetTicks() - start < kMaximizeWaitMs) {
         SDL_PumpEvents();
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w != width || h != height)
+        if (w != width || h != height) {
+            width = w;
+            height = h;
+            changed = true;
+            changedAt = SDL_GetTicks();
+        } else if (changed && SDL_GetTicks() - changedAt >= kMaximizeSettleMs) {
             break;
+        }
         SDL_Delay(5);
     }
 }
