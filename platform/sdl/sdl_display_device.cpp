@@ -9,6 +9,7 @@
 #include "platform/display/pixel_format.h"
 #include "platform/display/screen_copy.h"
 #include "platform/display/standard_palette.h"
+#include "platform/errors/exceptions.h"
 #include "platform/sdl/sdl_frame_presenter.h"
 #include "platform/sdl/sdl_web.h"
 
