@@ -13,8 +13,11 @@
 
 // Gives the page back to the browser, for one turn of its event loop at least, until the
 // page clock reaches `deadline` (milliseconds of performance.now(); negative: no
-// deadline) or until an event wakes it. Timers are started from message-channel turns:
-// the browser stretches timers started from timers to 4 ms at least. (Timers count whole
+// deadline) or until an event wakes it. One timer per wait where it can be: a wait of a
+// frame's length starts its timer at once, and the timer's turn resumes the game. The
+// browser stretches a timer started from a timer's turn to 4 ms at least, so a shorter
+// wait (a late frame, a wait of 0: only a turn for the browser) starts from a turn of a
+// message channel instead, where timers keep their length. (Timers count whole
 // milliseconds and come a little late; the frame timer keeps its schedule through that.)
 // clang-format off
 EM_JS(void, skirmish_web_sleep, (double deadline), {
@@ -22,27 +25,41 @@ EM_JS(void, skirmish_web_sleep, (double deadline), {
         var waiter = Module["skirmishWaiter"];
         if (!waiter) {
             waiter = Module["skirmishWaiter"] = {resume: null, deadline: 0, woken: false, timer: 0};
+            var shortestTimer = 4;  // ms: shorter ones are stretched when started from a timer
             var channel = new MessageChannel();
             waiter.poke = function() { channel.port2.postMessage(0); };
-            waiter.check = function() {
-                if (!waiter.resume)
+            // Resumes the game when the wait is over; otherwise waits on. `fromMessage`:
+            // called in a message's turn, where a timer of any length may start.
+            waiter.check = function(fromMessage) {
+                if (!waiter.resume || waiter.timer)
                     return;
-                clearTimeout(waiter.timer);
                 var left = waiter.deadline < 0 ? Infinity : waiter.deadline - performance.now();
                 if (waiter.woken || left <= 0) {
                     var resume = waiter.resume;
                     waiter.resume = null;
                     resume();
-                } else if (left !== Infinity) {
-                    waiter.timer = setTimeout(waiter.poke, Math.ceil(left));
+                } else if (left === Infinity) {
+                    // Only an event ends this wait.
+                } else if (fromMessage || left >= shortestTimer) {
+                    waiter.timer = setTimeout(waiter.ring, Math.ceil(left));
+                } else {
+                    waiter.poke();
                 }
             };
-            channel.port1.onmessage = waiter.check;
+            waiter.ring = function() {
+                waiter.timer = 0;
+                waiter.check(false);
+            };
+            channel.port1.onmessage = function() { waiter.check(true); };
         }
         waiter.resume = wakeUp;
         waiter.deadline = deadline;
         waiter.woken = false;
-        waiter.poke();
+        // Always at least one turn for the browser: a wait already over goes through a message.
+        if (deadline >= 0 && deadline <= performance.now())
+            waiter.poke();
+        else
+            waiter.check(false);
     });
 });
 
@@ -51,6 +68,10 @@ EM_JS(void, skirmish_web_wake, (), {
     var waiter = Module["skirmishWaiter"];
     if (waiter && waiter.resume) {
         waiter.woken = true;
+        if (waiter.timer) {
+            clearTimeout(waiter.timer);
+            waiter.timer = 0;
+        }
         waiter.poke();
     }
 });

@@ -1,4 +1,4 @@
-// The page in headless Chromium, as a player would use it, three times:
+// The page in headless Chromium, as a player would use it, four times:
 //  - on a desktop: the canvas fitted to the page, held keys moving the ship and firing
 //    (checked on screenshots of the canvas), a gamepad through the browser's Gamepad
 //    API, Alt+Enter into the browser's full screen and back, a hidden page standing
@@ -6,7 +6,8 @@
 //  - on a 390 x 844 phone with touch: the canvas fits, the touch controls below it, two
 //    fingers holding right and fire, and the enemies ramming the ship: a lost game;
 //  - inside another site's frame: a click outside pauses the game with a notice, a
-//    click on the canvas resumes it and the keys reach it again.
+//    click on the canvas resumes it and the keys reach it again;
+//  - a whole game played by sweeping and firing, to the page saying it is won.
 //   node tests/web/browser_test.js SITE_DIR [--save-screenshot FILE]
 // SKIRMISH_WEB_NODE_MODULES names the folder where tests/web/package.json was installed.
 "use strict";
@@ -152,8 +153,9 @@ function watcher(page, frame = page) {
         return {left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height,
             viewportWidth: document.documentElement.clientWidth, viewportHeight: document.documentElement.clientHeight};
     });
-    // The end: the message, and the canvas in its place with the last frame.
-    const endsWith = async (message, before) => {
+    // The end: the message, and the canvas in its place with the last frame, which
+    // `lastFrame` tells apart (by default: enemies still on it).
+    const endsWith = async (message, before, lastFrame = s => s.enemyPixels > 0) => {
         await frame.waitForFunction(() => document.body.dataset.state !== "playing", {timeout: 120000});
         const state = await frame.evaluate(() => [document.body.dataset.state,
             document.getElementById("status").textContent]);
@@ -165,7 +167,7 @@ function watcher(page, frame = page) {
         assert.strictEqual(await frames(), after, "no frame after the end");
         assert.deepStrictEqual(await viewBox(), before, "the canvas keeps its size and place");
         const scene = await snapshot();
-        assert.ok(scene.enemyPixels > 0, `the last frame stays: ${JSON.stringify(scene)}`);
+        assert.ok(lastFrame(scene), `the last frame stays: ${JSON.stringify(scene)}`);
     };
     return {snapshot, until, frames, started, viewBox, endsWith};
 }
@@ -357,6 +359,42 @@ async function onAPhone(site) {
     }
 }
 
+// A whole game played to its won end as a player does it: fire held, the ship swept
+// left and right half a second each way. The simulator wins every game played so, in 8
+// to 21 seconds of game time, whatever the exact turns of the sweeps (15 to 55 frames
+// each), so the browser's timing of the keys does not matter.
+async function aGameWon(site) {
+    const game = await openGamePage(site);
+    const {page, pageErrors} = game;
+    const {until, started, viewBox, endsWith} = watcher(page);
+    try {
+        await step("won: the page loads and the game starts", started);
+
+        await step("won: firing while sweeping destroys every enemy; the page says the game is won, no enemy left "
+            + "on the last frame", async () => {
+            await until(s => s.enemyPixels > 0 && s.shipPixels > 0);
+            const before = await viewBox();
+            const playing = () => page.evaluate(() => document.body.dataset.state === "playing");
+            const giveUp = Date.now() + 120000;
+            await page.keyboard.down("Space");
+            for (let right = true; Date.now() < giveUp && await playing(); right = !right) {
+                const key = right ? "ArrowRight" : "ArrowLeft";
+                await page.keyboard.down(key);
+                await sleep(500);
+                await page.keyboard.up(key);
+            }
+            await page.keyboard.up("Space");
+            // Not one enemy's worth of red left (one covers some 150 pixels of the game's),
+            // and the ship.
+            await endsWith(/You won: every enemy is destroyed/, before, s => s.gameEnemyPixels < 100 && s.shipPixels > 0);
+        });
+
+        assert.deepStrictEqual(pageErrors, [], "errors on the page");
+    } finally {
+        await game.close();
+    }
+}
+
 // The page of another site: a button, and the game in a frame.
 function serveHost(gameUrl) {
     const html = `<!doctype html><meta charset="utf-8"><title>Games</title>
@@ -422,6 +460,7 @@ async function main() {
     await onTheDesktop(site);
     await onAPhone(site);
     await inAnotherSitesFrame(site);
+    await aGameWon(site);
 }
 
 main().then(() => {
