@@ -1,6 +1,10 @@
 // Frame rate and processor time of the page in headless Chromium, for the README's
-// figures (not a test):  node tools/web/measure.js build-web/site [SECONDS [WIDTHxHEIGHT]]
-// (the viewport: 760x640 by default, where the canvas is 1:1).
+// figures (not a test):
+//   node tools/web/measure.js build-web/site [SECONDS [WIDTHxHEIGHT [AFTER]]]
+// (the viewport: 760x640 by default; 688x640 shows the canvas 1:1). The measure starts
+// AFTER seconds of play (default 1): in its first seconds the browser still compiles the
+// WebAssembly's optimized code in the background and runs the quickly compiled code
+// meanwhile, which costs more.
 // Plays for SECONDS (default 10; a game lasts about half a minute) with the ship sweeping
 // and firing, then leaves the page hidden for as long; prints the frames a second that reached the canvas and the CPU of
 // every Chromium process together, in percent of one core.
@@ -13,6 +17,7 @@ const {openGamePage, countPresentedFrames} = require(path.join(__dirname, "../..
 const site = process.argv[2];
 const seconds = Number(process.argv[3] || 10);
 const viewport = /^(\d+)x(\d+)$/.exec(process.argv[4] || "");
+const after = Number(process.argv[5] || 1);
 const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
 // utime + stime of `root` and every process below it, in seconds, in all and by kind
@@ -86,7 +91,7 @@ async function main() {
         const {page} = game;
         await page.waitForFunction(() => document.body.dataset.state === "playing", {timeout: 60000});
         await countPresentedFrames(page);
-        await sleep(1000);
+        await sleep(after * 1000);
         await measure(game, "playing", seconds, async s => {
             await page.keyboard.down("Space");
             for (let t = 0; t < s; t += 2) {
