@@ -32,15 +32,15 @@ set_target_properties(skirmish-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 # main to that wait are instrumented: left to itself, Asyncify must assume that every
 # indirect call (every virtual call) may reach the wait, and instruments nearly the
 # whole program, which makes the WebAssembly half as large again and every frame's code
-# slower. The way is main -> (application->Run() in a try block, through JavaScript's
-# invoke_vi and dynCall_vi) -> TApplication::Run -> HandleMessage -> the virtual
-# TWebWindowSystem::WaitEvent -> skirmish_web_sleep; the calls the analysis cannot see
-# are named here (HandleMessage in case it is not inlined into Run). A wait reached any
-# other way would stop the page with an error ("unreachable"): the browser test plays
-# every way the page runs the game.
+# slower. The way is main -> (session.Run() in a try block, through JavaScript's
+# invoke_vi and dynCall_vi) -> TGameSession::Run -> TApplication::Run -> HandleMessage ->
+# the virtual TWebWindowSystem::WaitEvent -> skirmish_web_sleep; the functions whose calls
+# on that way the analysis cannot see are named here (HandleMessage in case it is not
+# inlined into Run). A wait reached any other way would stop the page with an error
+# ("unreachable"): the browser test plays every way the page runs the game.
 target_link_options(skirmish PRIVATE -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['skirmish_web_sleep','invoke_vi']"
-  "-sASYNCIFY_ADD=['TApplication::Run()','TApplication::HandleMessage()','dynCall_vi']"
+  "-sASYNCIFY_ADD=['TGameSession::Run()','TApplication::Run()','TApplication::HandleMessage()','dynCall_vi']"
   -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_RUNTIME_METHODS=['ccall']")
 set(site ${CMAKE_BINARY_DIR}/site)
 add_custom_target(web_page ALL
