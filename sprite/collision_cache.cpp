@@ -1,12 +1,13 @@
-// The collision walk over the engine's copy of its tree, and the reports that keep the
-// copy exact: every visit, test and call into sprite code happens in the same order and
-// with the same results as in the recursive walk (sprite_collisions.cpp), which the copy
-// falls back to wherever it cannot know.
+// The collision walk over the engine's copy of its tree, and keeping the copy exact:
+// every visit, test and call into sprite code happens in the same order and with the same
+// results as in the plain recursive walk (collision_walk.cpp), which the copy falls back
+// to wherever it cannot know.
 #include "sprite/collision_cache.h"
 
 #include <bit>
 #include <cstddef>
 
+#include "sprite/collision_walk.h"
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
 
@@ -46,39 +47,29 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
 
 }  // namespace
 
-void TCollisionCache::WalkPlain(TSpriteEngine& engine)
+bool TCollisionCache::Walk(TSpriteEngine& engine, TCollisionWalk& walk)
 {
-    const int32_t count = engine.ChildCount();
-    for (int32_t i = 0; i < count; ++i)
-        engine.GetChild(i)->WalkCollisions(engine);
-}
-
-void TCollisionCache::Walk(TSpriteEngine& engine, TSprite& source)
-{
-    lastWalkUsedCopy_ = false;
     if (!enabled_ || !Refresh(engine)) {
-        WalkPlain(engine);
-        return;
+        walk.WalkChildren(engine, 0, engine.ChildCount());
+        return false;
     }
-    const TRect bounds = engine.sourceBounds_;
+    const TRect bounds = walk.SourceBounds();
     if (!(bounds.Left < bounds.Right && bounds.Top < bounds.Bottom)) {
         // An empty source overlaps nothing: only sprites with a GetBounds of their own
         // would be called, and they are called in the plain walk's order.
         if (askedCount_ > 0) {
-            WalkPlain(engine);
-            return;
+            walk.WalkChildren(engine, 0, engine.ChildCount());
+            return false;
         }
-        lastWalkUsedCopy_ = true;
-        return;
+        return true;
     }
-    lastWalkUsedCopy_ = true;
     const auto count = static_cast<int32_t>(sprites_.size());
     int32_t slot = 0;
     while (slot < count) {
         // WalkDone changes only in sprite code; while it is false every sprite is reached
         // and only overlapping ones (or those needing a look) can do anything.
-        if (!engine.walkDone_) {
-            slot = Scan(scan_.data(), slot, count, bounds);
+        if (!walk.WalkDone()) {
+            slot = Scan(scanRects_.data(), slot, count, bounds);
             if (slot == count)
                 break;
         }
@@ -86,69 +77,54 @@ void TCollisionCache::Walk(TSpriteEngine& engine, TSprite& source)
             slot = subtreeEnd_[static_cast<size_t>(slot)];
             continue;
         }
-        if (Test(engine, source, slot) && !Resync(engine, slot))
-            return;
-        slot = engine.walkDone_ ? subtreeEnd_[static_cast<size_t>(slot)] : slot + 1;
-    }
-}
-
-bool TCollisionCache::Test(TSpriteEngine& engine, TSprite& source, int32_t slot)
-{
-    const auto at = static_cast<size_t>(slot);
-    TSprite& target = *sprites_[at];
-    if (&target == &source)
-        return false;
-    bool called = false;
-    TRect asked;
-    const TRect* bounds = &scan_[at];
-    if (kinds_[at] == TKind::Asked) {
-        target.GetBounds(asked);
-        bounds = &asked;
-        called = true;
-    }
-    if (!RectsOverlap(*bounds, engine.sourceBounds_))
-        return called;
-    if (source.HitTest(target) && target.HitTest(source)) {
-        ++engine.hitCount_;
-        source.HandleCollision(target, engine.walkDone_);
-        if (!source.Collidable || source.killed_)
-            engine.walkDone_ = true;
+        if (Test(walk, slot) && !ResumeAfterSpriteCode(engine, walk, slot))
+            return false;
+        slot = walk.WalkDone() ? subtreeEnd_[static_cast<size_t>(slot)] : slot + 1;
     }
     return true;
 }
 
-bool TCollisionCache::Resync(TSpriteEngine& engine, int32_t slot)
+bool TCollisionCache::Test(TCollisionWalk& walk, int32_t slot)
 {
-    if (stale_) {
-        FinishPlain(engine, slot);
+    const auto at = static_cast<size_t>(slot);
+    TSprite& target = *sprites_[at];
+    if (&target == walk.Source())
+        return false;
+    if (kinds_[at] == TKind::Asked) {
+        TRect asked;
+        target.GetBounds(asked);
+        walk.Test(target, asked);
+        return true;  // GetBounds is sprite code
+    }
+    return walk.Test(target, scanRects_[at]);
+}
+
+bool TCollisionCache::ResumeAfterSpriteCode(TSpriteEngine& engine, TCollisionWalk& walk, int32_t slot)
+{
+    if (treeChanged_) {
+        FinishPlainly(engine, walk, slot);
         return false;
     }
     Refresh(engine);
     return true;
 }
 
-void TCollisionCache::FinishPlain(TSpriteEngine& engine, int32_t slot)
+void TCollisionCache::FinishPlainly(TSpriteEngine& engine, TCollisionWalk& walk, int32_t slot)
 {
-    lastWalkUsedCopy_ = false;
     // The sprite just tested: its children are counted now, as the plain walk does.
     TSprite& tested = *sprites_[static_cast<size_t>(slot)];
-    if (!engine.walkDone_) {
-        const int32_t children = tested.ChildCount();
-        for (int32_t i = 0; i < children; ++i)
-            tested.GetChild(i)->WalkCollisions(engine);
-    }
+    if (!walk.WalkDone())
+        walk.WalkChildren(tested, 0, tested.ChildCount());
     // Its ancestors counted their children when the walk reached them, before any change
     // of this walk: the counts of the copy.
     int32_t child = slot;
     for (int32_t parent = parent_[static_cast<size_t>(child)]; parent >= 0;
          child = parent, parent = parent_[static_cast<size_t>(child)]) {
-        TSprite& above = *sprites_[static_cast<size_t>(parent)];
-        const int32_t counted = childCount_[static_cast<size_t>(parent)];
-        for (int32_t i = indexInParent_[static_cast<size_t>(child)] + 1; i < counted; ++i)
-            above.GetChild(i)->WalkCollisions(engine);
+        const TSprite& above = *sprites_[static_cast<size_t>(parent)];
+        walk.WalkChildren(above, indexInParent_[static_cast<size_t>(child)] + 1,
+                          childCount_[static_cast<size_t>(parent)]);
     }
-    for (int32_t i = indexInParent_[static_cast<size_t>(child)] + 1; i < engineChildCount_; ++i)
-        engine.GetChild(i)->WalkCollisions(engine);
+    walk.WalkChildren(engine, indexInParent_[static_cast<size_t>(child)] + 1, engineChildCount_);
 }
 
 bool TCollisionCache::Refresh(TSpriteEngine& engine)
@@ -158,38 +134,39 @@ bool TCollisionCache::Refresh(TSpriteEngine& engine)
     // always walked plainly.
     if (engine.Parent())
         return false;
-    if (stale_)
+    if (treeChanged_)
         Rebuild(engine);
-    if (!usable_)
+    if (!servesTree_)
         return false;
     if (everythingChanged_) {
-        ReadAll(engine);
+        ReadAllSprites();
     } else if (!changed_.empty()) {
         for (TSprite* sprite : changed_) {
-            sprite->geometryChanged_ = false;
+            TCollisionCacheEntry& entry = sprite->CollisionCacheEntry();
+            entry.changeReported_ = false;
             // A sprite's rectangle moves its whole subtree with it.
-            const auto slot = static_cast<size_t>(sprite->collisionSlot_);
-            for (int32_t i = sprite->collisionSlot_; i < subtreeEnd_[slot]; ++i)
-                Read(i);
+            for (int32_t i = entry.slot_; i < subtreeEnd_[static_cast<size_t>(entry.slot_)]; ++i)
+                ReadSprite(i);
         }
         changed_.clear();
     }
     return true;
 }
 
-void TCollisionCache::ReadAll(TSpriteEngine& engine)
+void TCollisionCache::ReadAllSprites()
 {
-    engine.geometryChanged_ = false;
+    // The root engine itself never reports to a copy (it has no engine), so its own
+    // entry has nothing to clear.
     for (TSprite* sprite : sprites_)
-        sprite->geometryChanged_ = false;
+        sprite->CollisionCacheEntry().changeReported_ = false;
     changed_.clear();
     everythingChanged_ = false;
     const auto count = static_cast<int32_t>(sprites_.size());
     for (int32_t i = 0; i < count; ++i)
-        Read(i);
+        ReadSprite(i);
 }
 
-void TCollisionCache::Read(int32_t slot)
+void TCollisionCache::ReadSprite(int32_t slot)
 {
     const auto at = static_cast<size_t>(slot);
     const TSprite& sprite = *sprites_[at];
@@ -197,15 +174,15 @@ void TCollisionCache::Read(int32_t slot)
         --askedCount_;
     if (!sprite.Collidable) {
         kinds_[at] = TKind::NotCollidable;
-        scan_[at] = kAlwaysStop;
+        scanRects_[at] = kAlwaysStop;
     } else if (sprite.StandardBounds()) {
         TRect bounds;
         sprite.GetBounds(bounds);
-        kinds_[at] = TKind::Plain;
-        scan_[at] = bounds.Left < bounds.Right && bounds.Top < bounds.Bottom ? bounds : kNeverStop;
+        kinds_[at] = TKind::Kept;
+        scanRects_[at] = bounds.Left < bounds.Right && bounds.Top < bounds.Bottom ? bounds : kNeverStop;
     } else {
         kinds_[at] = TKind::Asked;
-        scan_[at] = kAlwaysStop;
+        scanRects_[at] = kAlwaysStop;
         ++askedCount_;
     }
 }
@@ -221,7 +198,7 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
         if (list.capacity() < needed)
             list.reserve(2 * needed + 16);
     };
-    clear(scan_);
+    clear(scanRects_);
     clear(sprites_);
     clear(subtreeEnd_);
     clear(parent_);
@@ -229,30 +206,30 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(childCount_);
     clear(kinds_);
     clear(changed_);
-    usable_ = true;
+    servesTree_ = true;
     askedCount_ = 0;
-    stale_ = false;
+    treeChanged_ = false;
     engineChildCount_ = engine.ChildCount();
     for (int32_t i = 0; i < engineChildCount_; ++i)
-        Add(*engine.GetChild(i), -1, i);
-    if (usable_)
-        ReadAll(engine);
+        AddSubtree(*engine.GetChild(i), -1, i);
+    if (servesTree_)
+        ReadAllSprites();
 }
 
-void TCollisionCache::Add(TSprite& sprite, int32_t parentSlot, int32_t indexInParent)
+void TCollisionCache::AddSubtree(TSprite& sprite, int32_t parentSlot, int32_t indexInParent)
 {
     // The sprites of an engine nested in the tree report to that engine, not to this one:
     // the copy cannot serve the tree, and it keeps nothing in them.
-    if (!usable_)
+    if (!servesTree_)
         return;
-    if (sprite.isEngine_) {
-        usable_ = false;
+    if (sprite.IsEngine()) {
+        servesTree_ = false;
         return;
     }
     const auto slot = static_cast<int32_t>(sprites_.size());
-    sprite.collisionSlot_ = slot;
+    sprite.CollisionCacheEntry().slot_ = slot;
     sprites_.push_back(&sprite);
-    scan_.push_back(kAlwaysStop);
+    scanRects_.push_back(kAlwaysStop);
     kinds_.push_back(TKind::NotCollidable);
     parent_.push_back(parentSlot);
     indexInParent_.push_back(indexInParent);
@@ -260,6 +237,6 @@ void TCollisionCache::Add(TSprite& sprite, int32_t parentSlot, int32_t indexInPa
     childCount_.push_back(children);
     subtreeEnd_.push_back(slot + 1);
     for (int32_t i = 0; i < children; ++i)
-        Add(*sprite.GetChild(i), slot, i);
+        AddSubtree(*sprite.GetChild(i), slot, i);
     subtreeEnd_[static_cast<size_t>(slot)] = static_cast<int32_t>(sprites_.size());
 }

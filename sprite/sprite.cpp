@@ -1,6 +1,7 @@
 // The shape of the sprite tree: construction and destruction, the parent-side lists
 // Children and DrawOrder, Z order, Kill and child access.
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 #include "platform/errors/exceptions.h"
@@ -19,29 +20,23 @@ TSprite::TSprite(TSprite* parent) : parent_(parent)
         else
             engine_ = parent->engine_;  // null under a free-standing sprite: see the header
         if (engine_)
-            ++engine_->spriteCount_;
+            engine_->SpriteJoined(TSpriteEngine::TSpriteKey{});
     }
     Collidable = true;
     Movable = true;
     Visible = true;
 }
 
+TSprite::TSprite(TSprite* parent, TEngineKey) : TSprite(parent) { isEngine_ = true; }
+
 TSprite::~TSprite()
 {
-    assert(sprite_walk::Counters.Walks == 0 && "a sprite was freed during a walk; use Kill");
+    assert(!sprite_walk::TWalkScope::AnyWalkRunning() && "a sprite was freed during a walk; use Kill");
     FreeChildren();
     if (parent_) {
-        if (engine_) {
-            --engine_->spriteCount_;
-        }
         parent_->RemoveChild(this);
-        if (engine_) {
-            // FreeKilled frees the last entry, so look from the back.
-            auto& kills = engine_->killList_;
-            auto found = std::find(kills.rbegin(), kills.rend(), this);
-            if (found != kills.rend())
-                kills.erase(std::next(found).base());
-        }
+        if (engine_)
+            engine_->SpriteLeft(*this, TSpriteEngine::TSpriteKey{});
     }
     lists_.reset();
 }
@@ -66,7 +61,7 @@ void ReserveOneMore(std::vector<TSprite*>& list)
 
 void TSprite::AddChild(TSprite* child)
 {
-    assert(sprite_walk::Counters.Draws == 0 && "a sprite was added during Draw");
+    assert(!sprite_walk::TWalkScope::DrawRunning() && "a sprite was added during Draw");
     // Make room first: after that nothing below can throw, so the lists never hold
     // the child only half.
     std::unique_ptr<TChildLists> fresh;
@@ -116,7 +111,7 @@ void TSprite::ChangeZ(int32_t z)
 {
     if (z == z_)
         return;
-    assert(sprite_walk::Counters.Draws == 0 && "Z was changed during Draw");
+    assert(!sprite_walk::TWalkScope::DrawRunning() && "Z was changed during Draw");
     z_ = z;
     if (parent_) {
         // Erasing first leaves the capacity for the insertion: no allocation, no throw.
@@ -128,7 +123,7 @@ void TSprite::ChangeZ(int32_t z)
 void TSprite::Kill()
 {
     if (engine_ && !killed_) {
-        engine_->killList_.push_back(this);
+        engine_->SpriteKilled(*this, TSpriteEngine::TSpriteKey{});
         killed_ = true;
     }
 }
@@ -141,7 +136,3 @@ TSprite* TSprite::GetChild(int32_t index) const
         throw std::out_of_range(Format("List index out of bounds (%d)", index));
     return lists_->Children[static_cast<size_t>(index)];
 }
-
-const std::vector<TSprite*>* TSprite::Children() const { return lists_ ? &lists_->Children : nullptr; }
-
-const std::vector<TSprite*>* TSprite::DrawOrder() const { return lists_ ? &lists_->DrawOrder : nullptr; }

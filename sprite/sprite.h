@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,30 @@
 
 class TSpriteEngine;
 class TCollisionCache;
+
+// A sprite's entry in its root engine's collision copy: its place in the copy and whether
+// it has already reported a change since the copy last read it. The sprite keeps it, so
+// that every later change of the same sprite costs one test of a flag; the copy alone
+// writes it.
+class TCollisionCacheEntry {
+public:
+    bool ChangeReported() const { return changeReported_; }
+
+private:
+    // The copy sets both as it makes itself and takes reports; granted the two fields
+    // only, not the sprite.
+    friend class TCollisionCache;
+
+    int32_t slot_ = -1;
+    bool changeReported_ = false;
+};
+
+// Made only by TSpriteEngine: the sprite being constructed with it is an engine, the root
+// of its own collision copy (the copy and the reports cast such a sprite to its engine).
+class TEngineKey {
+    friend class TSpriteEngine;  // the one class whose objects are engines
+    TEngineKey() = default;
+};
 
 // The fields that sprite classes read and write directly. Those whose changes the
 // collision cache must hear of are TSpriteFields; the struct is standard-layout, so each
@@ -40,6 +65,8 @@ public:
     // tree) is accepted: it becomes the parent's child and is moved with it, but with no
     // engine it is never drawn, cannot be killed and its CheckCollisions returns 0.
     explicit TSprite(TSprite* parent);
+    // The same for a TSpriteEngine, which marks itself as one.
+    TSprite(TSprite* parent, TEngineKey);
     // Frees the subtree (last added child first), then leaves the parent, the engine's
     // SpriteCount and the engine's KillList.
     virtual ~TSprite();
@@ -76,8 +103,9 @@ public:
     // index into an existing list.
     TSprite* GetChild(int32_t index) const;
     // Children in the order of adding, and sorted by Z; null on a leaf, which owns no lists.
-    const std::vector<TSprite*>* Children() const;
-    const std::vector<TSprite*>* DrawOrder() const;
+    // Inline: the recursive walks index them for every sprite.
+    const std::vector<TSprite*>* Children() const { return lists_ ? &lists_->Children : nullptr; }
+    const std::vector<TSprite*>* DrawOrder() const { return lists_ ? &lists_->DrawOrder : nullptr; }
 
     // Position on the surface: the sum of X (Y) up to and including the root. Inline:
     // every walk asks for them for every sprite.
@@ -94,8 +122,26 @@ public:
     TSprite* Parent() const { return parent_; }
     bool Killed() const { return killed_; }
     int32_t Z() const { return z_; }
+    // A TSpriteEngine: the root of its own sprites (and, without a parent, of a collision copy).
+    bool IsEngine() const { return isEngine_; }
     // Made by NewSprite of a class whose GetBounds is a standard one (see KeepsStandardBounds).
     bool StandardBounds() const { return standardBounds_; }
+    // Marks `sprite` as StandardBounds when its class is exactly T and T keeps the standard
+    // GetBounds (NewSprite calls it on what it made). Any other sprite is left as it is,
+    // so no call can make the walks trust a rectangle they must ask for.
+    template <class T>
+    static void MarkIfStandardBounds(T& sprite);
+
+    // A field of the rectangle changed (TSpriteField calls this): the first change since
+    // the collision copy last read the sprite tells the copy. Any other call only makes the
+    // copy read the sprite once more.
+    void NoteGeometryChange()
+    {
+        if (!collisionCacheEntry_.ChangeReported())
+            ReportGeometryChange();
+    }
+    // The sprite's entry in its engine's collision copy: read by the sprite, written by the copy.
+    TCollisionCacheEntry& CollisionCacheEntry() { return collisionCacheEntry_; }
 
 private:
     // Children and DrawOrder come and go together: made with the first child, freed
@@ -108,38 +154,25 @@ private:
     void AddChild(TSprite* child);
     void RemoveChild(TSprite* child);
     void InsertByZ(TSprite* child);
-    void WalkCollisions(TSpriteEngine& engine);
-    // A field of the rectangle changed: the first change since the collision cache last
-    // looked tells the engine (and an engine that moves itself, its own cache).
-    void GeometryChanged();
+    // The first change of the rectangle since the collision copy last read the sprite: tells
+    // the engine's copy (and a root engine that moves itself, its own copy).
+    void ReportGeometryChange();
     // The tree below this sprite gained or lost a sprite.
     void TreeChanged();
-
     // Set once the object is complete (while a base constructor runs, a walk must still ask).
     void MarkStandardBounds();
-    template <class T, class... Args>
-    friend T* NewSprite(TSprite* parent, Args&&... args);
-
-    friend void NoteGeometryChange(TSprite& sprite);
-    friend class TCollisionCache;
-    friend class TSpriteEngine;
 
     TSpriteEngine* engine_ = nullptr;
     TSprite* parent_ = nullptr;
     std::unique_ptr<TChildLists> lists_;  // Children and DrawOrder, or none
     bool killed_ = false;
-    bool isEngine_ = false;         // a TSpriteEngine, root of its own cache
-    bool geometryChanged_ = false;  // told the cache already; cleared when it refreshes
-    int32_t collisionSlot_ = -1;    // place in the engine's collision cache
-    bool standardBounds_ = false;   // made by NewSprite of a class that keeps the standard GetBounds
-    int32_t z_ = 0;                 // written only through ChangeZ
+    bool isEngine_ = false;        // a TSpriteEngine, root of its own copy
+    bool standardBounds_ = false;  // made by NewSprite of a class that keeps the standard GetBounds
+    TCollisionCacheEntry collisionCacheEntry_;
+    int32_t z_ = 0;  // written only through ChangeZ
 };
 
-inline void NoteGeometryChange(TSprite& sprite)
-{
-    if (!sprite.geometryChanged_)
-        sprite.GeometryChanged();
-}
+inline void NoteGeometryChange(TSprite& sprite) { sprite.NoteGeometryChange(); }
 
 #define SKIRMISH_SPRITE_FIELD_OWNER(Id, Owner, Fields)                                   \
     template <>                                                                          \
@@ -184,6 +217,15 @@ constexpr bool KeepsStandardBounds()
     }
 }
 
+template <class T>
+void TSprite::MarkIfStandardBounds(T& sprite)
+{
+    if constexpr (KeepsStandardBounds<T>()) {
+        if (typeid(sprite) == typeid(T))
+            static_cast<TSprite&>(sprite).MarkStandardBounds();
+    }
+}
+
 // Creates a sprite of class T under `parent`, which owns it, like `new T(parent, args...)`.
 // Made this way, a sprite of a class that keeps the standard GetBounds lets the collision
 // walks and Draw take its rectangle from their own copy; any sprite made with a plain
@@ -192,8 +234,7 @@ template <class T, class... Args>
 T* NewSprite(TSprite* parent, Args&&... args)
 {
     T* sprite = new T(parent, std::forward<Args>(args)...);
-    if constexpr (KeepsStandardBounds<T>())
-        sprite->MarkStandardBounds();
+    TSprite::MarkIfStandardBounds(*sprite);
     return sprite;
 }
 

@@ -1,17 +1,29 @@
-// The root engine: freeing killed sprites, drawing with a count, and the surface.
+// The root engine: the count and the KillList its sprites keep up, freeing killed
+// sprites, drawing with a count, and the surface.
 #include "sprite/sprite_engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/display/surface.h"
 
-TSpriteEngine::TSpriteEngine(TSprite* parent) : TSprite(parent) { isEngine_ = true; }
+TSpriteEngine::TSpriteEngine(TSprite* parent) : TSprite(parent, TEngineKey{}) {}
 
 TSpriteEngine::~TSpriteEngine()
 {
     // The tree goes while the KillList still exists: every sprite takes itself off it.
     FreeChildren();
     assert(killList_.empty() && "a sprite of a freed tree stayed on the KillList");
+}
+
+void TSpriteEngine::SpriteLeft(TSprite& sprite, TSpriteKey)
+{
+    --spriteCount_;
+    // FreeKilled frees the last entry, so look from the back.
+    auto found = std::find(killList_.rbegin(), killList_.rend(), &sprite);
+    if (found != killList_.rend())
+        killList_.erase(std::next(found).base());
 }
 
 void TSpriteEngine::FreeKilled()
@@ -24,7 +36,7 @@ void TSpriteEngine::FreeKilled()
 
 void TSpriteEngine::Draw()
 {
-    drawnCount_ = 0;
+    drawWalk_.Start();
     TSprite::Draw();
 }
 

@@ -1,6 +1,7 @@
 // TSpriteEngine: the root of a sprite tree. It holds what the whole tree shares: the
-// queue of killed sprites, the drawing surface with its rectangle and size, the state
-// of the running collision walk and the count of sprites drawn.
+// count of its sprites, the queue of killed sprites, the drawing surface with its
+// rectangle and size, its collision walk and Draw walk with their state, and the copy of
+// the tree that collision walks scan.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "platform/core/rect.h"
 #include "sprite/collision_cache.h"
+#include "sprite/collision_walk.h"
+#include "sprite/draw_walk.h"
 #include "sprite/sprite.h"
 
 class TDirectDrawSurface;
@@ -33,45 +36,47 @@ public:
     // Sprites that have a parent and this engine as their Engine.
     int32_t SpriteCount() const { return spriteCount_; }
     // State of the last (or running) collision walk.
-    int32_t HitCount() const { return hitCount_; }
-    bool WalkDone() const { return walkDone_; }
-    const TRect& SourceBounds() const { return sourceBounds_; }
-    TSprite* CollisionSource() const { return collisionSource_; }
+    int32_t HitCount() const { return collisionWalk_.HitCount(); }
+    bool WalkDone() const { return collisionWalk_.WalkDone(); }
+    const TRect& SourceBounds() const { return collisionWalk_.SourceBounds(); }
+    TSprite* CollisionSource() const { return collisionWalk_.Source(); }
     // Killed sprites in the order of killing; the engine owns the list, not the sprites.
     const std::vector<TSprite*>& KillList() const { return killList_; }
     // Sprites drawn by the last Draw.
-    int32_t DrawnCount() const { return drawnCount_; }
+    int32_t DrawnCount() const { return drawWalk_.DrawnCount(); }
     // The surface DrawSelf draws on; not owned, null while none is attached.
     TDirectDrawSurface* Surface() const { return surface_; }
     // (0, 0, width, height) of the surface last attached.
     const TRect& SurfaceBounds() const { return surfaceBounds_; }
     // The rectangle that Draw has just taken of `sprite`, when it is still exact; image
     // sprites draw at it instead of working it out again.
-    const TRect* DrawingBounds(const TSprite& sprite) const
-    {
-        return drawing_ == &sprite && drawingChanges_ == sprite_field::Changes ? &drawingBounds_ : nullptr;
-    }
-    // The copy of the tree that collision walks scan.
+    const TRect* DrawingBounds(const TSprite& sprite) const { return drawWalk_.DrawingBounds(sprite); }
+
+    // The engine's walks, which CheckCollisions and Draw of its sprites run, and the copy
+    // of the tree that collision walks scan.
+    TCollisionWalk& CollisionWalk() { return collisionWalk_; }
+    const TCollisionWalk& CollisionWalk() const { return collisionWalk_; }
+    TDrawWalk& DrawWalk() { return drawWalk_; }
     TCollisionCache& CollisionCache() { return collisionCache_; }
 
-private:
-    friend class TSprite;
-    friend class TCollisionCache;
+    // What a sprite of this engine tells it as it joins the tree, leaves it and is killed.
+    // Only TSprite can make the key: the count and the KillList stay the engine's own,
+    // changed by nothing but the sprites' construction, destruction and Kill.
+    class TSpriteKey {
+        friend class TSprite;  // the one caller of the three below
+        TSpriteKey() = default;
+    };
+    void SpriteJoined(TSpriteKey) { ++spriteCount_; }
+    // Called once the sprite has left its parent's lists.
+    void SpriteLeft(TSprite& sprite, TSpriteKey);
+    void SpriteKilled(TSprite& sprite, TSpriteKey) { killList_.push_back(&sprite); }
 
+private:
     int32_t spriteCount_ = 0;
-    int32_t hitCount_ = 0;
-    bool walkDone_ = false;
-    TRect sourceBounds_;
-    TSprite* collisionSource_ = nullptr;
     std::vector<TSprite*> killList_;
-    int32_t drawnCount_ = 0;
     TDirectDrawSurface* surface_ = nullptr;
     TRect surfaceBounds_;
-    bool collisionWalkRunning_ = false;  // guards against a re-entrant CheckCollisions
+    TCollisionWalk collisionWalk_{*this};
+    TDrawWalk drawWalk_;
     TCollisionCache collisionCache_;
-    // The sprite whose DrawSelf the Draw walk is calling, with the rectangle the walk just
-    // took and the field changes then; its DrawSelf may use the rectangle while nothing changed.
-    const TSprite* drawing_ = nullptr;
-    TRect drawingBounds_;
-    uint64_t drawingChanges_ = 0;
 };

@@ -1,5 +1,5 @@
-// The Move and Draw walks of the sprite tree, positions and the default behaviour of
-// TSprite's virtual operations. The walks allocate nothing.
+// The Move and Draw walks of the sprite tree, and the default behaviour of TSprite's
+// virtual operations (the standard GetBounds among them). The walks allocate nothing.
 #include "sprite/sprite.h"
 #include "sprite/sprite_engine.h"
 #include "sprite/sprite_math.h"
@@ -53,13 +53,8 @@ void TSprite::Draw()
     if (engine_) {
         TRect bounds;
         GetBounds(bounds);
-        if (RectsOverlap(bounds, engine_->surfaceBounds_)) {
-            engine_->drawing_ = this;
-            engine_->drawingBounds_ = bounds;
-            engine_->drawingChanges_ = sprite_field::Changes;
-            DrawSelf();
-            ++engine_->drawnCount_;
-        }
+        if (RectsOverlap(bounds, engine_->SurfaceBounds()))
+            engine_->DrawWalk().DrawSelf(*this, bounds);
     }
     if (lists_) {
         // The frame's clear has just pushed the sprites out of the nearer caches: ask for

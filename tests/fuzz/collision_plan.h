@@ -292,7 +292,7 @@ private:
                      std::to_string(b.Bottom) + ")";
         }
         log_.push_back(state);
-        if (source->Engine() && source->Engine()->CollisionCache().LastWalkUsedCopy())
+        if (source->Engine() && source->Engine()->CollisionWalk().UsedCopy())
             ++walksOnCopy_;
         --walkDepth_;
         walking_.pop_back();

@@ -26,7 +26,7 @@ int main()
         source = ship;
     }
     const int hits = source->CheckCollisions();
-    const bool onCopy = engine.CollisionCache().LastWalkUsedCopy() && source->StandardBounds();
+    const bool onCopy = engine.CollisionWalk().UsedCopy() && source->StandardBounds();
     std::printf("hits %d, walk on the copy: %s\n", hits, onCopy ? "yes" : "no");
     return onCopy && hits == 0 ? 0 : 1;
 }

@@ -286,14 +286,14 @@ TEST(CollisionCopy, ServesTheWalksOfASettledTree)
     for (int i = 0; i < 40; ++i)
         t.Add(nullptr, {i * 10, 0, i * 10 + 8, 8});
     EXPECT_EQ(t.Walk(s), 2);
-    EXPECT_TRUE(t.engine.CollisionCache().LastWalkUsedCopy());
+    EXPECT_TRUE(t.engine.CollisionWalk().UsedCopy());
     t.probes[5]->X = 5;  // moved: read again, not a reason to leave the copy
     EXPECT_EQ(t.Walk(s), 3);
-    EXPECT_TRUE(t.engine.CollisionCache().LastWalkUsedCopy());
+    EXPECT_TRUE(t.engine.CollisionWalk().UsedCopy());
     auto* nested = new TSpriteEngine(&t.engine);  // a nested engine with sprites: the plain walk
     t.Add(nested, {100, 100, 110, 110});
     EXPECT_EQ(t.Walk(s), 3);
-    EXPECT_FALSE(t.engine.CollisionCache().LastWalkUsedCopy());
+    EXPECT_FALSE(t.engine.CollisionWalk().UsedCopy());
 }
 
 // Random trees and random reactions, played with and without the copy from one seed: the
@@ -391,7 +391,7 @@ private:
     void Walk(TSprite& source)
     {
         tree_.Walk(source);
-        if (tree_.engine.CollisionCache().LastWalkUsedCopy())
+        if (tree_.engine.CollisionWalk().UsedCopy())
             ++walksOnCopy_;
     }
 

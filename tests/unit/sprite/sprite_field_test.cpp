@@ -174,7 +174,7 @@ TEST(SpriteField, ChangesThroughEveryOperatorReachTheCollisionCopy)
     EXPECT_EQ(source->CheckCollisions(), 0);
     target->Width += 1;
     EXPECT_EQ(source->CheckCollisions(), 1);
-    EXPECT_TRUE(engine.CollisionCache().LastWalkUsedCopy());
+    EXPECT_TRUE(engine.CollisionWalk().UsedCopy());
 }
 
 }  // namespace
