@@ -1,7 +1,6 @@
-// The sprite engine component: owning the root engine and following the bound display.
+// TCustomDXSpriteEngine, the sprite engine component: owning the root engine and
+// following the bound display.
 #include "sprite/dx_sprite_engine.h"
-
-#include "platform/description/property_values.h"
 
 TCustomDXSpriteEngine::TCustomDXSpriteEngine(TComponent* owner)
     : TComponent(owner), engine_(std::make_unique<TSpriteEngine>(nullptr))
@@ -80,16 +79,4 @@ void TCustomDXSpriteEngine::Notification(TComponent* component, TOperation opera
     dxDraw_ = nullptr;
     dxDrawComponent_ = nullptr;
     engine_->AttachSurface(nullptr);
-}
-
-bool TDXSpriteEngine::SetProperty(const TFormProperty& property)
-{
-    if (!PropertyIs(property, "DXDraw"))
-        return TCustomDXSpriteEngine::SetProperty(property);
-    TComponent* target = ReadComponentRef(property);  // nil gives none
-    auto* display = dynamic_cast<TCustomDXDraw*>(target);
-    if (target && !display)
-        InvalidPropertyValue(property);  // a component, but not a display
-    SetDXDraw(display);
-    return true;
 }

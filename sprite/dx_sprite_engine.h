@@ -1,6 +1,7 @@
 // TCustomDXSpriteEngine / TDXSpriteEngine: the form component that owns a root sprite
 // engine and binds it to a display, so that the engine always draws on the display's
-// current Surface. The frame calls Move, FreeKilled and Draw on it.
+// current Surface. The frame calls Move, FreeKilled and Draw on it. TCustomDXSpriteEngine
+// is defined in dx_sprite_engine.cpp, TDXSpriteEngine in dx_sprite_engine_properties.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 // TSprite: the base of everything that moves, draws and collides. Sprites form a tree
 // under a root TSpriteEngine; a sprite owns its children, and the walks Move, Draw and
 // CheckCollisions visit the tree without ever freeing a sprite (Kill queues it instead).
+// TSprite's members are defined in sprite.cpp (the tree's shape, Z order, Kill),
+// sprite_walks.cpp (Move, Draw and the default virtual operations) and
+// sprite_collisions.cpp (CheckCollisions and the reports to the engine's collision copy).
 #pragma once
 
 #include <cstddef>

@@ -153,4 +153,48 @@ TEST(StandardBounds, OnlyNewSpriteOfAStandardClassMarksTheSprite)
     EXPECT_FALSE((new TStandard(&root))->StandardBounds());
 }
 
+// The mark is public, so that NewSprite needs no grant: it must refuse every sprite whose
+// class is not exactly the one named, or one that names a class with its own GetBounds.
+TEST(StandardBounds, MarkIfStandardBoundsMarksOnlyAnObjectOfExactlyAStandardClass)
+{
+    TSpriteEngine root(nullptr);
+    struct TCase {
+        const char* Name;
+        TSprite* (*Mark)(TSpriteEngine& root);
+        bool Marked;
+    };
+    const TCase cases[] = {
+        {"a standard class, named as it is",
+         [](TSpriteEngine& r) -> TSprite* {
+             auto* s = new TStandard(&r);
+             TSprite::MarkIfStandardBounds(*s);
+             return s;
+         },
+         true},
+        {"an object of a class with its own GetBounds, named as its standard base",
+         [](TSpriteEngine& r) -> TSprite* {
+             auto* s = new TOwn(&r);
+             TSprite::MarkIfStandardBounds(static_cast<TImageSprite&>(*s));
+             return s;
+         },
+         false},
+        {"a standard class, named as its standard base",
+         [](TSpriteEngine& r) -> TSprite* {
+             auto* s = new TStandard(&r);
+             TSprite::MarkIfStandardBounds(static_cast<TImageSprite&>(*s));
+             return s;
+         },
+         false},
+        {"a class below one with its own GetBounds",
+         [](TSpriteEngine& r) -> TSprite* {
+             auto* s = new TBelowOwn(&r);
+             TSprite::MarkIfStandardBounds(*s);
+             return s;
+         },
+         false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Mark(root)->StandardBounds(), c.Marked) << c.Name;
+}
+
 }  // namespace
