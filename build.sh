@@ -81,11 +81,14 @@ play)
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt tools/windows/debian-packages.txt
     mkdir -p out
+    started=$SECONDS
+    step() { echo "== $1 (at $((SECONDS - started)) s)"; }
     # 1. The browser and the Windows builds need nothing of the native ones but the path
     #    the native simulator will have: they start now and take the processor time the
     #    next steps leave over. The plain suite's browser.suite and windows.suite wait for
     #    them and run their tests. Whatever step fails, they end with the command.
     trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+    step "1. the browser and the Windows builds, in the background"
     in_background web-build env JOBS="$jobs" NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests
     in_background windows-build env JOBS="$jobs" tools/windows/build-windows.sh
     # 2. Everything under the address, undefined-behaviour and leak sanitizers, the
@@ -93,12 +96,15 @@ test)
     #    fuzz targets are tests of the suite too (label fuzz: one at a time, on one core,
     #    beside the rest); else the gcc build out/sanitizers/.
     if fuzzer_available; then checked=fuzz; else checked=sanitizers; echo "clang with libFuzzer not found: no fuzz runs"; fi
+    step "2. the sanitizer build, out/$checked/, and its suite"
     build_preset "$checked"
     ctest --preset "$checked" -j "$jobs"
     # 3. The plain build and its suite: the real-window tests with their frame rates, the
     #    package, and the browser's and the Windows build's tests.
+    step "3. the plain build, out/default/, and its suite"
     build_preset default
     ctest --preset default -j "$jobs"
+    step "done"
     ;;
 bench)
     install_packages

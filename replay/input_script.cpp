@@ -97,10 +97,12 @@ std::string_view KeyNameFromCode(uint16_t code)
             table[static_cast<size_t>(c)] = std::string(1, c);
         for (char c = '0'; c <= '9'; ++c)
             table[static_cast<size_t>(c)] = std::string(1, c);
+        // Appended rather than "F" + number: GCC 12 warns wrongly about the overlap of
+        // the copies in that form.
         for (int f = 1; f <= 12; ++f)
-            table[VK::F1 + f - 1] = "F" + std::to_string(f);
+            table[VK::F1 + f - 1] = std::string("F").append(std::to_string(f));
         for (int k = 0; k <= 9; ++k)
-            table[VK::Numpad0 + k] = "KP" + std::to_string(k);
+            table[VK::Numpad0 + k] = std::string("KP").append(std::to_string(k));
         return table;
     }();
     return code < names.size() ? std::string_view(names[code]) : std::string_view();

@@ -89,7 +89,8 @@ constexpr TTransition kTransitions[] = {
 };
 // clang-format on
 
-constexpr bool TransitionAllowed(TDisplayState from, TDisplayState to)
+// Only the assert below asks it: unused where asserts are off.
+[[maybe_unused]] constexpr bool TransitionAllowed(TDisplayState from, TDisplayState to)
 {
     for (const TTransition& t : kTransitions)
         if (t.From == from && t.To == to)
