@@ -54,17 +54,24 @@ start_x() {
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer on $DISPLAY" >"$workdir/why"; return 1; }
     openbox >"$workdir/openbox.log" 2>&1 &
     wm_pid=$!
-    wait_while_alive "$wm_pid" wm_up || { echo "the window manager did not start" >"$workdir/why"; return 1; }
+    if ! wait_while_alive "$wm_pid" wm_up; then
+        local status=0
+        kill -0 "$wm_pid" 2>/dev/null || { wait "$wm_pid" 2>/dev/null || status=$?; }
+        echo "the window manager did not start (openbox ended with status $status)" >"$workdir/why"
+        return 1
+    fi
 }
 
 # The server and the window manager are the test's setting, not what it tests: a start
-# that fails (seen now and then on a loaded machine) is tried again, twice at most.
-for attempt in 1 2 3; do
+# that fails (seen now and then on a loaded machine, and once as three quick ends of
+# openbox in a row) is tried again after a pause that grows, four times at most.
+for attempt in 1 2 3 4 5; do
     start_x && break
     echo "run-in-xvfb: $(cat "$workdir/why") (attempt $attempt)" >&2
     cat "$workdir/xvfb.log" "$workdir/openbox.log" 2>/dev/null >&2
     stop_x
-    ((attempt < 3)) || exit 1
+    ((attempt < 5)) || exit 1
+    sleep "$attempt"
 done
 
 export SDL_VIDEODRIVER=x11
