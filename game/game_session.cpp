@@ -56,8 +56,7 @@ void TGameSession::RunFrameWith(const TDXTimerEvent& frame, TComponent* sender, 
     ++frames_;
     for (TGameSessionObserver* observer : observers_)
         observer->FrameStarting();
-    const TDXDraw* display = Form1->DXDraw1;
-    const int64_t presentsBefore = display ? display->Presents() : 0;
+    const int64_t presentsBefore = PresentsSoFar();
     try {
         if (frame)
             frame(sender, lagCount);
@@ -66,9 +65,14 @@ void TGameSession::RunFrameWith(const TDXTimerEvent& frame, TComponent* sender, 
             observer->FrameEnded(false);
         throw;
     }
-    const bool drawn = Form1 && Form1->DXDraw1 && Form1->DXDraw1->Presents() != presentsBefore;
+    const bool drawn = PresentsSoFar() != presentsBefore;
     for (TGameSessionObserver* observer : observers_)
         observer->FrameEnded(drawn);
+}
+
+int64_t TGameSession::PresentsSoFar() const
+{
+    return Form1 && Form1->DXDraw1 ? Form1->DXDraw1->Presents() : 0;
 }
 
 bool TGameSession::ForegroundTest() const

@@ -70,6 +70,8 @@ public:
 private:
     void RunFrameWith(const TDXTimerEvent& frame, TComponent* sender, int lagCount);
     bool ForegroundTest() const;
+    // Pictures the main window's display has handed to the screen so far.
+    int64_t PresentsSoFar() const;
 
     std::unique_ptr<TApplication> application_;
     std::vector<TGameSessionObserver*> observers_;
