@@ -181,9 +181,8 @@ void TGameRecorder::ForegroundTested(bool foreground)
 
 void TGameRecorder::FrameEnded(bool drawn)
 {
-    ++frames_;
     if (traceWriter_ && session_) {
-        traceWriter_->WriteFrame(session_->Form(), nextTurn_, frames_, drawn);
+        traceWriter_->WriteFrame(session_->Form(), nextTurn_, session_->Frames(), drawn);
         Check(trace_, "trace");
     }
     Check(script_, "recording");
@@ -194,7 +193,7 @@ void TGameRecorder::Finish()
 {
     finished_ = true;
     if (traceWriter_) {
-        traceWriter_->WriteEnd(GameEnding(), frames_);
+        traceWriter_->WriteEnd(GameEnding(), session_ ? session_->Frames() : 0);
         Check(trace_, "trace");
     }
     Check(script_, "recording");

@@ -55,7 +55,6 @@ public:
     // The end line of the trace, once the game has ended; flushes both outputs.
     void Finish();
 
-    int64_t Frames() const { return frames_; }
     // True once the output `what` ("recording" or "trace") was given and has failed (and
     // was reported).
     bool Ended(const std::string& what) const;
@@ -84,7 +83,6 @@ private:
     TGameSession* session_ = nullptr;
 
     int64_t nextTurn_ = 1;
-    int64_t frames_ = 0;
     bool active_ = true;  // the application counts as active from its creation
     bool finished_ = false;  // Finish has run: what the game does afterwards is not recorded
 
