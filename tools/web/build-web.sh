@@ -20,6 +20,10 @@ want_tests=0
 
 # emcc's own scripts need the modules Debian installs for node under /usr/share/nodejs.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# emcc runs under the first python3 on PATH. Where that is a version manager's shim
+# (pyenv's), every compiler call first runs its shell scripts, a third of a second of
+# processor time each: Debian's python3, which the package is made for, instead.
+[[ -z ${EMSDK_PYTHON:-} && -x /usr/bin/python3 ]] && export EMSDK_PYTHON=/usr/bin/python3
 # Programs of the build run under node, without the thread flag emcmake would add (this
 # node has no such flag).
 emulator=-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)
