@@ -50,15 +50,15 @@ fuzzer_available() {
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# Runs a command in the background at the lowest priority, its output in out/NAME.log;
-# out/NAME.pid names it while it runs and out/NAME.status holds its exit status once it
-# has ended (tests/cross_build_suite.sh waits for that).
-in_background() {  # name command...
-    local name=$1
-    shift
+# Runs a command in the background at a lower priority (niceness 1-19), its output in
+# out/NAME.log; out/NAME.pid names it while it runs and out/NAME.status holds its exit
+# status once it has ended (tests/background_job_suite.sh waits for that).
+in_background() {  # name niceness command...
+    local name=$1 niceness=$2
+    shift 2
     rm -f "out/$name.status"
     (
-        renice -n 19 -p $BASHPID >/dev/null
+        renice -n "$niceness" -p $BASHPID >/dev/null
         echo $BASHPID >"out/$name.pid"
         status=0
         "$@" >"out/$name.log" 2>&1 || status=$?
@@ -84,23 +84,27 @@ test)
     started=$SECONDS
     step() { echo "== $1 (at $((SECONDS - started)) s)"; }
     # 1. The browser and the Windows builds need nothing of the native ones but the path
-    #    the native simulator will have: they start now and take the processor time the
-    #    next steps leave over. The plain suite's browser.suite and windows.suite wait for
-    #    them and run their tests. Whatever step fails, they end with the command.
+    #    the native simulator will have: they start now, below the native steps (niceness
+    #    10), and take the processor time those leave over. The plain suite's
+    #    browser.suite and windows.suite wait for them and run their tests. Whatever step
+    #    fails, the background jobs end with the command.
     trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
     step "1. the browser and the Windows builds, in the background"
-    in_background web-build env JOBS="$jobs" NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests
-    in_background windows-build env JOBS="$jobs" tools/windows/build-windows.sh
+    in_background web-build 10 env JOBS="$jobs" NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests
+    in_background windows-build 10 env JOBS="$jobs" tools/windows/build-windows.sh
     # 2. Everything under the address, undefined-behaviour and leak sanitizers, the
     #    real-window tests included. Where clang can link libFuzzer this is out/fuzz/, whose
-    #    fuzz targets are tests of the suite too (label fuzz: one at a time, on one core,
-    #    beside the rest); else the gcc build out/sanitizers/.
+    #    fuzz targets are tests of the suite too (label fuzz): they run in the background at
+    #    the lowest priority (each a fixed number of inputs, however long the wait), and
+    #    the plain suite's fuzz.suite waits for them. Else the gcc build out/sanitizers/.
     if fuzzer_available; then checked=fuzz; else checked=sanitizers; echo "clang with libFuzzer not found: no fuzz runs"; fi
     step "2. the sanitizer build, out/$checked/, and its suite"
     build_preset "$checked"
-    ctest --preset "$checked" -j "$jobs"
+    [[ $checked == fuzz ]] && in_background fuzz-runs 19 ctest --preset fuzz -L fuzz -j "$jobs"
+    ctest --preset "$checked" -LE fuzz -j "$jobs"
     # 3. The plain build and its suite: the real-window tests with their frame rates, the
-    #    package, and the browser's and the Windows build's tests.
+    #    package, and last the background jobs: the browser's and the Windows build's
+    #    tests, and the fuzz runs' result.
     step "3. the plain build, out/default/, and its suite"
     build_preset default
     ctest --preset default -j "$jobs"
