@@ -13,6 +13,7 @@
 # (test), release (bench, package).
 set -euo pipefail
 cd "$(dirname "$0")"
+source tools/build_helpers.sh  # forget_other_generator
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -68,6 +69,7 @@ in_background() {  # name niceness command...
 }
 
 build_preset() {  # preset
+    forget_other_generator "out/$1"
     cmake --preset "$1" >/dev/null
     cmake --build --preset "$1" -j "$jobs"
 }

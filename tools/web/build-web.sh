@@ -28,8 +28,9 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # node has no such flag).
 emulator=-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)
 
-# quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails.
-source tools/quietly.sh
+# quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails;
+# forget_other_generator BUILD_TREE: a tree of another generator than Ninja configured anew.
+source tools/build_helpers.sh
 
 # SDL's options for the browser: static; audio, threads, haptic, HIDAPI devices, sensors,
 # power, locale, misc, shared objects and file-system paths left out; the 2D software
@@ -53,7 +54,7 @@ if [[ ! -f $prefix/built-with.txt || $(cat "$prefix/built-with.txt") != "$sdl_ke
     echo "== SDL $sdl_version for WebAssembly"
     rm -rf "$prefix" "$out/sdl2-source" "$out/sdl2-build"
     tools/web/fetch-sdl2-source.sh "$out/sdl2-source"
-    quietly "$out/sdl2-configure.log" emcmake cmake -S "$out/sdl2-source" -B "$out/sdl2-build" -C "$sdl_cache" \
+    quietly "$out/sdl2-configure.log" emcmake cmake -G Ninja -S "$out/sdl2-source" -B "$out/sdl2-build" -C "$sdl_cache" \
         "${sdl_options[@]}" "$emulator" -DCMAKE_INSTALL_PREFIX="$prefix"
     quietly "$out/sdl2-build.log" cmake --build "$out/sdl2-build" -j "$jobs"
     quietly "$out/sdl2-install.log" cmake --install "$out/sdl2-build"
@@ -64,7 +65,8 @@ fi
 echo "== the page and skirmish-sim.js"
 native_sim=${NATIVE_SIM:-}
 [[ -n $native_sim ]] && native_sim=$(realpath -m "$native_sim")
-quietly "$out/configure.log" emcmake cmake -S . -B "$out" "$emulator" -DCMAKE_BUILD_TYPE=Release \
+forget_other_generator "$out"
+quietly "$out/configure.log" emcmake cmake -G Ninja -S . -B "$out" "$emulator" -DCMAKE_BUILD_TYPE=Release \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DSKIRMISH_BUILD_TESTS=$([[ $want_tests == 1 ]] && echo ON || echo OFF) \
     -DSKIRMISH_NATIVE_SIM="$native_sim" -DSKIRMISH_WEB_NODE_MODULES="$PWD/$out/node_modules"
 cmake --build "$out" -j "$jobs"

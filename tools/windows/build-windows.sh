@@ -16,8 +16,9 @@ cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
 out=out/windows
 
-# quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails.
-source tools/quietly.sh
+# quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails;
+# forget_other_generator BUILD_TREE: a tree of another generator than Ninja configured anew.
+source tools/build_helpers.sh
 
 # SDL's options for Windows: static; the Windows video driver with Direct3D 9 and 11 and
 # OpenGL renderers besides the software one; joysticks through XInput and DirectInput.
@@ -45,7 +46,7 @@ if [[ ! -f $prefix/built-with.txt || $(cat "$prefix/built-with.txt") != "$sdl_ke
     echo "== SDL $sdl_version for Windows (x86_64-w64-mingw32)"
     rm -rf "$prefix" "$out/sdl2-source" "$out/sdl2-build"
     tools/web/fetch-sdl2-source.sh "$out/sdl2-source"
-    quietly "$out/sdl2-configure.log" cmake -S "$out/sdl2-source" -B "$out/sdl2-build" "${cache_option[@]}" \
+    quietly "$out/sdl2-configure.log" cmake -G Ninja -S "$out/sdl2-source" -B "$out/sdl2-build" "${cache_option[@]}" \
         --toolchain "$PWD/$toolchain" "${sdl_options[@]}" -DCMAKE_INSTALL_PREFIX="$prefix"
     quietly "$out/sdl2-build.log" cmake --build "$out/sdl2-build" -j "$jobs"
     quietly "$out/sdl2-install.log" cmake --install "$out/sdl2-build"
@@ -54,6 +55,7 @@ if [[ ! -f $prefix/built-with.txt || $(cat "$prefix/built-with.txt") != "$sdl_ke
 fi
 
 echo "== skirmish.exe, skirmish-sim.exe and the zip"
+forget_other_generator "$out"
 cmake --preset windows >"$out/configure.log" 2>&1 || { cat "$out/configure.log"; exit 1; }
 cmake --build --preset windows -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
