@@ -68,6 +68,14 @@ in_background() {  # name niceness command...
     ) &
 }
 
+# Ends a process and everything it started (a background job's builds, tests, fuzzers),
+# the children first, so that none is left behind.
+end_tree() {  # pid
+    local child
+    for child in $(pgrep -P "$1"); do end_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+
 build_preset() {  # preset
     forget_other_generator "out/$1"
     cmake --preset "$1" >/dev/null
@@ -89,8 +97,8 @@ test)
     #    the native simulator will have: they start now, below the native steps (niceness
     #    10), and take the processor time those leave over. The plain suite's
     #    browser.suite and windows.suite wait for them and run their tests. Whatever step
-    #    fails, the background jobs end with the command.
-    trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+    #    fails, the background jobs and all they started end with the command.
+    trap 'for job in $(jobs -p); do end_tree "$job"; done' EXIT
     step "1. the browser and the Windows builds, in the background"
     in_background web-build 10 env JOBS="$jobs" NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests
     in_background windows-build 10 env JOBS="$jobs" tools/windows/build-windows.sh
