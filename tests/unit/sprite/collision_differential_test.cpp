@@ -153,6 +153,15 @@ TEST(StandardBounds, OnlyNewSpriteOfAStandardClassMarksTheSprite)
     EXPECT_FALSE((new TStandard(&root))->StandardBounds());
 }
 
+// Makes an object of class Object and marks it through a reference of class Named.
+template <class Object, class Named>
+TSprite* MarkedAs(TSpriteEngine& root)
+{
+    auto* sprite = new Object(&root);
+    TSprite::MarkIfStandardBounds(static_cast<Named&>(*sprite));
+    return sprite;
+}
+
 // The mark is public, so that NewSprite needs no grant: it must refuse every sprite whose
 // class is not exactly the one named, or one that names a class with its own GetBounds.
 TEST(StandardBounds, MarkIfStandardBoundsMarksOnlyAnObjectOfExactlyAStandardClass)
@@ -164,34 +173,11 @@ TEST(StandardBounds, MarkIfStandardBoundsMarksOnlyAnObjectOfExactlyAStandardClas
         bool Marked;
     };
     const TCase cases[] = {
-        {"a standard class, named as it is",
-         [](TSpriteEngine& r) -> TSprite* {
-             auto* s = new TStandard(&r);
-             TSprite::MarkIfStandardBounds(*s);
-             return s;
-         },
-         true},
-        {"an object of a class with its own GetBounds, named as its standard base",
-         [](TSpriteEngine& r) -> TSprite* {
-             auto* s = new TOwn(&r);
-             TSprite::MarkIfStandardBounds(static_cast<TImageSprite&>(*s));
-             return s;
-         },
+        {"a standard class, named as it is", &MarkedAs<TStandard, TStandard>, true},
+        {"an object of a class with its own GetBounds, named as its standard base", &MarkedAs<TOwn, TImageSprite>,
          false},
-        {"a standard class, named as its standard base",
-         [](TSpriteEngine& r) -> TSprite* {
-             auto* s = new TStandard(&r);
-             TSprite::MarkIfStandardBounds(static_cast<TImageSprite&>(*s));
-             return s;
-         },
-         false},
-        {"a class below one with its own GetBounds",
-         [](TSpriteEngine& r) -> TSprite* {
-             auto* s = new TBelowOwn(&r);
-             TSprite::MarkIfStandardBounds(*s);
-             return s;
-         },
-         false},
+        {"a standard class, named as its standard base", &MarkedAs<TStandard, TImageSprite>, false},
+        {"a class below one with its own GetBounds", &MarkedAs<TBelowOwn, TBelowOwn>, false},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(c.Mark(root)->StandardBounds(), c.Marked) << c.Name;
