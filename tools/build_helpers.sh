@@ -13,8 +13,8 @@ quietly() {
     fi
 }
 
-# Every build tree is Ninja's (it starts far fewer processes than
-# make); a tree that another generator made is configured anew.
+# Every build tree is Ninja's (it starts far fewer processes than make); a tree that
+# another generator made is configured anew.
 #   forget_other_generator BUILD_TREE
 forget_other_generator() {
     grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$1/CMakeCache.txt" || rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles"
