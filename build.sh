@@ -13,7 +13,7 @@
 # (test), release (bench, package).
 set -euo pipefail
 cd "$(dirname "$0")"
-source tools/build_helpers.sh  # forget_other_generator
+source tools/build_helpers.sh  # forget_other_generator, malloc_on_huge_pages
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -77,9 +77,12 @@ end_tree() {  # pid
 }
 
 build_preset() {  # preset
-    forget_other_generator "out/$1"
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" -j "$jobs"
+    (
+        malloc_on_huge_pages
+        forget_other_generator "out/$1"
+        cmake --preset "$1" >/dev/null
+        cmake --build --preset "$1" -j "$jobs"
+    )
 }
 
 case "${1:-}" in
@@ -91,6 +94,8 @@ play)
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt tools/windows/debian-packages.txt
     mkdir -p out
+    # The tests too: the simulators' largest screens are made in a tenth of the time.
+    malloc_on_huge_pages
     started=$SECONDS
     step() { echo "== $1 (at $((SECONDS - started)) s)"; }
     # 1. The browser and the Windows builds need nothing of the native ones but the path

@@ -15,25 +15,27 @@ source "$(dirname "$0")/game_window.sh"
 work=$(mktemp -d)
 on_fail='xdotool keyup Right space 2>/dev/null; rm -rf "$work"'
 
-# Pixels of the picture $1 for which the -fx expression $2 holds.
-count() {
-    convert "$1" -fx "$2 ? 1 : 0" -format '%[fx:round(mean*w*h)]' info:
+# Counts on the picture $1, in one pass over its pixels (each channel from 0 to 1): the
+# reddish pixels (enemies), the greyish ones (the ship) with the sum of their X as a
+# fraction of the width, and the bluish ones (laser shots).
+#   read -r red grey grey_x_sum blue < <(pixel_counts PICTURE)
+pixel_counts() {
+    local width
+    width=$(identify -format '%w' "$1") || return 1
+    convert "$1" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v w="$width" '
+        function abs(v) { return v < 0 ? -v : v }
+        { r = $1 / 255; g = $2 / 255; b = $3 / 255 }
+        r > 0.3 && g < 0.1 && b < 0.3 { red++ }
+        r > 0.2 && r < 0.8 && abs(r - g) < 0.02 && abs(g - b) < 0.02 { grey++; x_sum += ((NR - 1) % w) / w }
+        b > 0.8 && r < 0.6 { blue++ }
+        END { printf "%d %d %.6f %d\n", red, grey, x_sum, blue }'
 }
 
-# Sum over the pixels for which $2 holds of their X as a fraction of the width.
-x_sum() {
-    convert "$1" -fx "$2 ? i / w : 0" -format '%[fx:mean*w*h]' info:
-}
-
-reddish='r > 0.3 && g < 0.1 && b < 0.3'
-greyish='r > 0.2 && r < 0.8 && abs(r - g) < 0.02 && abs(g - b) < 0.02'
-
-# The ship's centre as a fraction of the width on the picture $1, and its shots.
+# The ship's centre as a fraction of the width, from pixel_counts' grey count and X sum.
 ship_centre() {
-    local grey
-    grey=$(count "$1" "$greyish")
-    awk -v sum="$(x_sum "$1" "$greyish")" -v n="$grey" 'BEGIN { printf "%.2f", n ? sum / n : 0 }'
+    awk -v n="$1" -v sum="$2" 'BEGIN { printf "%.2f", n ? sum / n : 0 }'
 }
+
 # Holds Right and Space for a moment and takes a screenshot while they are held; true
 # once one shows the ship moved right and a shot in flight. The keys are released while
 # the pictures are looked at, so that slow checks never let the ship fire on and on.
@@ -42,9 +44,10 @@ moved_and_firing() {
     sleep 0.5
     import -window "$window" "$work/playing.png" || { xdotool keyup Right space; return 1; }
     xdotool keyup Right space
-    shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
-    ((shots > 0)) || return 1
-    awk -v x="$(ship_centre "$work/playing.png")" 'BEGIN { exit !(x > 0.6) }'
+    local red grey grey_x_sum blue
+    read -r red grey grey_x_sum blue < <(pixel_counts "$work/playing.png") || return 1
+    ((blue > 0)) || return 1
+    awk -v x="$(ship_centre "$grey" "$grey_x_sum")" 'BEGIN { exit !(x > 0.6) }'
 }
 
 start_game "$binary"
@@ -58,10 +61,9 @@ import -window "$window" "$work/released.png" || fail "no screenshot after the r
 kill -0 "$pid" 2>/dev/null || fail "the game ended while playing"
 
 size=$(convert "$work/released.png" -format '%w x %h' info:)
-red=$(count "$work/released.png" "$reddish")
-grey=$(count "$work/released.png" "$greyish")
-ship_x=$(ship_centre "$work/released.png")
-shots=$(count "$work/playing.png" 'b > 0.8 && r < 0.6')
+read -r red grey grey_x_sum _ < <(pixel_counts "$work/released.png") || fail "the screenshot after the release cannot be read"
+ship_x=$(ship_centre "$grey" "$grey_x_sum")
+read -r _ _ _ shots < <(pixel_counts "$work/playing.png") || fail "the screenshot while playing cannot be read"
 echo "screenshot $size: $red reddish (enemies), $grey grey (ship, centre at ${ship_x} of the width)," \
      "$shots bluish while firing (shots)"
 [[ "$size" == "688 x 453" ]] || fail "the screenshot is $size, expected the 688 x 453 client area"

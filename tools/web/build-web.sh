@@ -30,7 +30,9 @@ emulator=-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node)
 
 # quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails;
 # forget_other_generator BUILD_TREE: a tree of another generator than Ninja configured anew.
+# malloc_on_huge_pages: transparent huge pages for malloc, for the compilers.
 source tools/build_helpers.sh
+malloc_on_huge_pages
 
 # SDL's options for the browser: static; audio, threads, haptic, HIDAPI devices, sensors,
 # power, locale, misc, shared objects and file-system paths left out; the 2D software

@@ -18,7 +18,9 @@ out=out/windows
 
 # quietly LOG COMMAND...: a step with its output in LOG, shown only when it fails;
 # forget_other_generator BUILD_TREE: a tree of another generator than Ninja configured anew.
+# malloc_on_huge_pages: transparent huge pages for malloc, for the compilers.
 source tools/build_helpers.sh
+malloc_on_huge_pages
 
 # SDL's options for Windows: static; the Windows video driver with Direct3D 9 and 11 and
 # OpenGL renderers besides the software one; joysticks through XInput and DirectInput.
