@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -32,10 +31,12 @@ struct TOutcome {
     bool operator==(const TOutcome&) const = default;
 };
 
+// Plain function pointers rather than std::function: the cases' lambdas capture nothing,
+// and eighty std::function instantiations took most of this file's compile time.
 struct TFieldCase {
     std::string Title;
-    std::function<TOutcome()> OnField;
-    std::function<TOutcome()> OnPlain;
+    TOutcome (*OnField)();
+    TOutcome (*OnPlain)();
 };
 
 void PrintTo(const TFieldCase& c, std::ostream* os) { *os << c.Title; }
