@@ -110,12 +110,13 @@ test)
     # 2. Everything under the address, undefined-behaviour and leak sanitizers, the
     #    real-window tests included. Where clang can link libFuzzer this is out/fuzz/, whose
     #    fuzz targets are tests of the suite too (label fuzz): they run in the background at
-    #    the lowest priority (each a fixed number of inputs, however long the wait), and
-    #    the plain suite's fuzz.suite waits for them. Else the gcc build out/sanitizers/.
+    #    the lowest priority (each a fixed number of inputs, however long the wait), all
+    #    four at once, so that none is left alone on a core at the end, and the plain
+    #    suite's fuzz.suite waits for them. Else the gcc build out/sanitizers/.
     if fuzzer_available; then checked=fuzz; else checked=sanitizers; echo "clang with libFuzzer not found: no fuzz runs"; fi
     step "2. the sanitizer build, out/$checked/, and its suite"
     build_preset "$checked"
-    [[ $checked == fuzz ]] && in_background fuzz-runs 19 ctest --preset fuzz -L fuzz -j "$jobs"
+    [[ $checked == fuzz ]] && in_background fuzz-runs 19 ctest --preset fuzz -L fuzz -j 4
     ctest --preset "$checked" -LE fuzz -j "$jobs"
     # 3. The plain build and its suite: the real-window tests with their frame rates, the
     #    package, and last the background jobs: the browser's and the Windows build's
