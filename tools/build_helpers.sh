@@ -22,9 +22,9 @@ forget_other_generator() {
 
 # glibc's malloc asks for transparent huge pages from here on (the kernel gives them where
 # asked, in its "madvise" mode). On the small virtual machines this project is built and
-# tested on, page faults are dear: clang and emcc's tools take a quarter less processor
-# time, and a program that fills a gigabyte does it in a tenth of the time. Nothing else
-# changes; glibc before 2.35 ignores the setting.
+# tested on, page faults are dear: clang takes a quarter less processor time, emcc's
+# tools an eighth less, and a program that fills a gigabyte does it in a tenth of the
+# time. Nothing else changes; glibc before 2.35 ignores the setting.
 #   malloc_on_huge_pages
 malloc_on_huge_pages() {
     [[ ${GLIBC_TUNABLES:-} == *glibc.malloc.hugetlb=* ]] ||
