@@ -13,12 +13,12 @@
 #include "game/mechant_sprite.h"
 #include "game/player_sprite.h"
 #include "game/shoot_sprite.h"
-#include "platform/display/dxdraw.h"
-#include "platform/display/surface.h"
-#include "platform/images/dx_image_list.h"
-#include "sprite/dx_sprite_engine.h"
-#include "sprite/image_sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "bench/bench_game.h"
 #include "game/form1.h"
-#include "platform/display/dxdraw.h"
-#include "platform/display/surface.h"
-#include "platform/input/dxinput.h"
-#include "sprite/dx_sprite_engine.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/input/dx_input.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "bench/bench_game.h"
 #include "game/form1.h"
 #include "game/mechant_sprite.h"
-#include "platform/display/dxdraw.h"
-#include "platform/display/surface.h"
-#include "sprite/dx_sprite_engine.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include "game/mechant_sprite.h"
 #include "game/player_sprite.h"
-#include "platform/core/timer.h"
-#include "platform/core/virtual_keys.h"
-#include "platform/display/dxdraw.h"
-#include "platform/errors/exceptions.h"
-#include "platform/images/dx_image_list.h"
-#include "platform/input/dxinput.h"
-#include "sprite/dx_sprite_engine.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/core/timer.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/platform/input/dx_input.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 TForm1* Form1 = nullptr;
 int32_t EnemiesLeft = 0;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/core/form.h"
+#include "skirmish/platform/core/form.h"
 
 class TDXDraw;
 class TDXImageList;

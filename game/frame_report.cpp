@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/form1.h"
-#include "platform/display/dxdraw.h"
+#include "skirmish/platform/display/dx_draw.h"
 
 TFrameReport::TFrameReport(TGameSession& session) : session_(session)
 {

@@ -4,12 +4,12 @@
 #include "game/mechant_sprite.h"
 #include "game/player_sprite.h"
 #include "game/shoot_sprite.h"
-#include "platform/core/form_reader.h"
-#include "platform/core/timer.h"
-#include "platform/display/dxdraw.h"
-#include "platform/images/dx_image_list.h"
-#include "platform/input/dxinput.h"
-#include "sprite/dx_sprite_engine.h"
+#include "skirmish/platform/core/form_reader.h"
+#include "skirmish/platform/core/timer.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/platform/input/dx_input.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
 
 void RegisterFormComponentClasses()
 {

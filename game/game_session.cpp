@@ -6,12 +6,12 @@
 #include "game/form1.h"
 #include "game/form1_description.h"
 #include "game/game_classes.h"
-#include "platform/core/application.h"
-#include "platform/core/backend.h"
-#include "platform/core/timer.h"
-#include "platform/display/dxdraw.h"
-#include "platform/images/dx_image_list.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/timer.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/platform/input/dx_input.h"
 
 TGameSession::TGameSession(std::unique_ptr<TBackend> backend, const TGameSessionSettings& settings)
     : application_(std::make_unique<TApplication>(std::move(backend)))

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/events.h"
+#include "skirmish/platform/core/events.h"
 
 class TApplication;
 class TBackend;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/form1.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/images/dx_image_list.h"
 
 TMechantSprite::TMechantSprite(TSprite* parent) : TImageSprite(parent)
 {

@@ -4,9 +4,9 @@
 #include "game/form1.h"
 #include "game/mechant_sprite.h"
 #include "game/shoot_sprite.h"
-#include "platform/images/dx_image_list.h"
-#include "platform/input/dxinput.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/platform/input/dx_input.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 TPlayerSprite::TPlayerSprite(TSprite* parent) : TImageSprite(parent)
 {

@@ -4,7 +4,7 @@
 #include "game/form1.h"
 #include "game/mechant_sprite.h"
 #include "game/player_sprite.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/images/dx_image_list.h"
 
 TShootSprite::TShootSprite(TSprite* parent) : TShootSprite(parent, Form1->DXImageList1->Items().Find("laser")) {}
 

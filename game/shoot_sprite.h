@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "sprite/image_sprite.h"
+#include "skirmish/sprite/image_sprite.h"
 
 class TPictureCollectionItem;
 class TPlayerSprite;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/form1.h"
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/virtual_keys.h"
 #include "replay/input_script.h"
 
 namespace {

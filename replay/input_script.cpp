@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/virtual_keys.h"
 #include "replay/input_file.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/core/backend.h"
-#include "platform/core/window_system.h"
-#include "platform/input/input_system.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/window_system.h"
+#include "skirmish/platform/input/input_system.h"
 
 class TBackendObserver {
 public:

@@ -4,9 +4,9 @@
 #include "game/form1.h"
 #include "game/game_classes.h"
 #include "game/player_sprite.h"
-#include "platform/input/dxinput.h"
-#include "sprite/dx_sprite_engine.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/input/dx_input.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "replay/json_number.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Random key presses and releases for soak runs.
 #include "sim/random_input.h"
 
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/virtual_keys.h"
 
 namespace {
 // The keys the game reads: movement in its three spellings and both fire keys.

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/display/surface.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "replay/error_text.h"
 #include "replay/file_identity.h"
 

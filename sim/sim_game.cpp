@@ -2,9 +2,9 @@
 #include "sim/sim_game.h"
 
 #include "game/form1.h"
-#include "platform/core/application.h"
-#include "platform/core/virtual_keys.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/headless/headless_backend.h"
 
 TSimGame::TSimGame(const TSimGameSettings& settings)
 {

@@ -2,14 +2,14 @@
 // every visit, test and call into sprite code happens in the same order and with the same
 // results as in the plain recursive walk (collision_walk.cpp), which the copy falls back
 // to wherever it cannot know.
-#include "sprite/collision_cache.h"
+#include "skirmish/sprite/collision_cache.h"
 
 #include <bit>
 #include <cstddef>
 
-#include "sprite/collision_walk.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/collision_walk.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace {
 

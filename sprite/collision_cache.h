@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/rect.h"
-#include "sprite/sprite.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/sprite/sprite.h"
 
 class TCollisionWalk;
 class TSpriteEngine;

@@ -1,10 +1,10 @@
 // The collision walk: starting it for a source, and the plain recursive walk that the
 // engine's copy of its tree falls back to.
-#include "sprite/collision_walk.h"
+#include "skirmish/sprite/collision_walk.h"
 
-#include "sprite/collision_cache.h"
-#include "sprite/sprite_engine.h"
-#include "sprite/walk_scope.h"
+#include "skirmish/sprite/collision_cache.h"
+#include "skirmish/sprite/sprite_engine.h"
+#include "skirmish/sprite/walk_scope.h"
 
 namespace {
 

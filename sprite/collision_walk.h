@@ -9,8 +9,8 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/core/rect.h"
-#include "sprite/sprite.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/sprite/sprite.h"
 
 class TCollisionWalk {
 public:

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/core/rect.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_field.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_field.h"
 
 class TDrawWalk {
 public:

@@ -1,6 +1,6 @@
 // TCustomDXSpriteEngine, the sprite engine component: owning the root engine and
 // following the bound display.
-#include "sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
 
 TCustomDXSpriteEngine::TCustomDXSpriteEngine(TComponent* owner)
     : TComponent(owner), engine_(std::make_unique<TSpriteEngine>(nullptr))

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/component.h"
-#include "platform/display/dxdraw.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/core/component.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 class TCustomDXSpriteEngine : public TComponent, public TDXDrawListener {
 public:

@@ -1,7 +1,7 @@
 // TDXSpriteEngine, the sprite engine component as placed on a form: its stored settings.
-#include "sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
 
-#include "platform/description/property_values.h"
+#include "skirmish/platform/description/property_values.h"
 
 bool TDXSpriteEngine::SetProperty(const TFormProperty& property)
 {

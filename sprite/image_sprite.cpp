@@ -1,10 +1,10 @@
 // The image sprite: animation, wrap-around, drawing a pattern and the pixel hit test.
-#include "sprite/image_sprite.h"
+#include "skirmish/sprite/image_sprite.h"
 
-#include "platform/images/dx_image_list.h"
-#include "sprite/pixel_overlap.h"
-#include "sprite/sprite_engine.h"
-#include "sprite/sprite_math.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/sprite/pixel_overlap.h"
+#include "skirmish/sprite/sprite_engine.h"
+#include "skirmish/sprite/sprite_math.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "sprite/sprite.h"
+#include "skirmish/sprite/sprite.h"
 
 class TPictureCollectionItem;
 

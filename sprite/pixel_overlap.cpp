@@ -1,13 +1,13 @@
 // The pixel-level hit test over the overlapping part of two patterns. It reads the
 // locked surfaces directly and stops at the first pixel opaque in both.
-#include "sprite/pixel_overlap.h"
+#include "skirmish/sprite/pixel_overlap.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/display/surface.h"
+#include "skirmish/platform/display/surface.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that is opaque in both?
 #pragma once
 
-#include "platform/core/rect.h"
+#include "skirmish/platform/core/rect.h"
 
 class TDirectDrawSurface;
 class TPictureCollectionItem;

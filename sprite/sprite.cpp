@@ -4,10 +4,10 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "platform/errors/exceptions.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
-#include "sprite/walk_scope.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
+#include "skirmish/sprite/walk_scope.h"
 
 TSprite::TSprite(TSprite* parent) : parent_(parent)
 {

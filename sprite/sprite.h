@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/rect.h"
-#include "sprite/sprite_field.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/sprite/sprite_field.h"
 
 class TSpriteEngine;
 class TCollisionCache;

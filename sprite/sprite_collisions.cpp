@@ -1,9 +1,9 @@
 // TSprite's part in collisions: starting its engine's collision walk, and the reports that
 // keep the engine's copy of the tree exact.
-#include "sprite/collision_cache.h"
-#include "sprite/collision_walk.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/collision_cache.h"
+#include "skirmish/sprite/collision_walk.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 int32_t TSprite::CheckCollisions()
 {

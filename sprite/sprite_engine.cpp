@@ -1,12 +1,12 @@
 // The root engine: the count and the KillList its sprites keep up, freeing killed
 // sprites, drawing with a count, and the surface.
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <iterator>
 
-#include "platform/display/surface.h"
+#include "skirmish/platform/display/surface.h"
 
 TSpriteEngine::TSpriteEngine(TSprite* parent) : TSprite(parent, TEngineKey{}) {}
 

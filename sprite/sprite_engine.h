@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/rect.h"
-#include "sprite/collision_cache.h"
-#include "sprite/collision_walk.h"
-#include "sprite/draw_walk.h"
-#include "sprite/sprite.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/sprite/collision_cache.h"
+#include "skirmish/sprite/collision_walk.h"
+#include "skirmish/sprite/draw_walk.h"
+#include "skirmish/sprite/sprite.h"
 
 class TDirectDrawSurface;
 

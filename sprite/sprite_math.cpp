@@ -1,5 +1,5 @@
 // Truncation and positive remainders of the sprite engine.
-#include "sprite/sprite_math.h"
+#include "skirmish/sprite/sprite_math.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
 // The Move and Draw walks of the sprite tree, and the default behaviour of TSprite's
 // virtual operations (the standard GetBounds among them). The walks allocate nothing.
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
-#include "sprite/sprite_math.h"
-#include "sprite/walk_scope.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
+#include "skirmish/sprite/sprite_math.h"
+#include "skirmish/sprite/walk_scope.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/sdl_pixel_handles.h"
+#include "skirmish/platform/display/sdl_pixel_handles.h"
 #include "tools/png_writer.h"
 
 namespace {

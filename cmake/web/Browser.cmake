@@ -28,7 +28,7 @@ target_link_options(skirmish-sim PRIVATE ${node_program} -sSINGLE_FILE=1)
 set_target_properties(skirmish-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The page: the desktop's blocking message loop, whose waits give the page back to the
-# browser through Asyncify (platform/sdl/sdl_web.cpp). Only the functions on the way from
+# browser through Asyncify (platform/sdl/web/sdl_web.cpp). Only the functions on the way from
 # main to that wait are instrumented: left to itself, Asyncify must assume that every
 # indirect call (every virtual call) may reach the wait, and instruments nearly the
 # whole program, which makes the WebAssembly half as large again and every frame's code

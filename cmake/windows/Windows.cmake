@@ -39,7 +39,7 @@ add_subdirectory(programs)
 
 # The Windows-only sources include <windows.h>, whose macros stay out of other files'
 # batches.
-file(GLOB win32_sources ${PROJECT_SOURCE_DIR}/platform/*/*_win32.cpp)
+file(GLOB win32_sources ${PROJECT_SOURCE_DIR}/platform/*/win32/*.cpp)
 set_source_files_properties(${win32_sources} DIRECTORY ${PROJECT_SOURCE_DIR}/platform
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/replay/file_identity.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/replay

@@ -1,11 +1,11 @@
 // TApplication: the message loop with idle processing, activation and the error report.
-#include "platform/core/application.h"
+#include "skirmish/platform/core/application.h"
 
 #include <algorithm>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 TApplication* Application = nullptr;
 

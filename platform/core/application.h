@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/form_reader.h"
-#include "platform/core/window_system.h"
+#include "skirmish/platform/core/component.h"
+#include "skirmish/platform/core/form_reader.h"
+#include "skirmish/platform/core/window_system.h"
 
 class TBackend;
 class TForm;

@@ -1,7 +1,7 @@
 // The process-wide backend pointer.
-#include "platform/core/backend.h"
+#include "skirmish/platform/core/backend.h"
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 TBackend* current = nullptr;

@@ -1,5 +1,5 @@
 // Owner-based destruction and removal notices.
-#include "platform/core/component.h"
+#include "skirmish/platform/core/component.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/description/form_value.h"
+#include "skirmish/platform/description/form_value.h"
 
 enum class TOperation { opInsert, opRemove };
 

@@ -1,9 +1,9 @@
 // TControl: position, alignment, pointer and the stored settings of a control.
-#include "platform/core/control.h"
+#include "skirmish/platform/core/control.h"
 
-#include "platform/core/form.h"
-#include "platform/core/window_system.h"
-#include "platform/description/property_values.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/core/window_system.h"
+#include "skirmish/platform/description/property_values.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 

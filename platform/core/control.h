@@ -3,7 +3,7 @@
 // never takes the keyboard focus (key events go to the form).
 #pragma once
 
-#include "platform/core/component.h"
+#include "skirmish/platform/core/component.h"
 
 class TForm;
 

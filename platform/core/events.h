@@ -6,7 +6,7 @@
 #include <functional>
 #include <variant>
 
-#include "platform/core/window_system.h"
+#include "skirmish/platform/core/window_system.h"
 
 class TComponent;
 

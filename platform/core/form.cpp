@@ -1,13 +1,13 @@
 // TForm and TDXForm: the window of a form, its settings, its window events and the
 // order in which it frees its components.
-#include "platform/core/form.h"
+#include "skirmish/platform/core/form.h"
 
 #include <strings.h>
 
-#include "platform/core/application.h"
-#include "platform/core/backend.h"
-#include "platform/core/control.h"
-#include "platform/description/property_values.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/control.h"
+#include "skirmish/platform/description/property_values.h"
 
 bool TTextLess::operator()(const std::string& a, const std::string& b) const
 {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/events.h"
-#include "platform/core/window_system.h"
-#include "platform/description/colors.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/component.h"
+#include "skirmish/platform/core/events.h"
+#include "skirmish/platform/core/window_system.h"
+#include "skirmish/platform/description/colors.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 class TControl;
 

@@ -1,12 +1,12 @@
 // Creating a form's components from its parsed description: creation, links,
 // settings, Loaded and OnCreate, with nothing left behind on a fault.
-#include "platform/core/form_reader.h"
+#include "skirmish/platform/core/form_reader.h"
 
 #include <memory>
 #include <strings.h>
 
-#include "platform/core/form.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 void TClassRegistry::Register(const std::string& className, TComponentFactory factory)
 {

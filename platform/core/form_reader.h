@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/description/form_parser.h"
+#include "skirmish/platform/description/form_parser.h"
 
 class TComponent;
 class TForm;

@@ -1,14 +1,14 @@
 // TDXTimer: firing from idle time with wrap-safe 32-bit millisecond arithmetic.
-#include "platform/core/timer.h"
+#include "skirmish/platform/core/timer.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "platform/core/backend.h"
-#include "platform/errors/exceptions.h"
-#include "platform/core/form.h"
-#include "platform/core/window_system.h"
-#include "platform/description/property_values.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/core/window_system.h"
+#include "skirmish/platform/description/property_values.h"
 
 TDXTimer::TDXTimer(TComponent* owner) : TComponent(owner)
 {

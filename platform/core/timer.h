@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "platform/core/application.h"
-#include "platform/core/component.h"
-#include "platform/core/events.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/component.h"
+#include "skirmish/platform/core/events.h"
 
 class TDXTimer : public TComponent, public TIdleHandler, public TActivationListener {
 public:

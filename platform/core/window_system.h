@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/rect.h"
-#include "platform/description/colors.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/description/colors.h"
 
 class TDIB;
 

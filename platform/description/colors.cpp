@@ -1,5 +1,5 @@
 // Colour names of the stored form description.
-#include "platform/description/colors.h"
+#include "skirmish/platform/description/colors.h"
 
 #include <array>
 #include <strings.h>

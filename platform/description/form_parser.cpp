@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/description/form_parser.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/description/form_parser.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

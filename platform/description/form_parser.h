@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/description/form_value.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/description/form_value.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 // One `object` block as read from the text.
 struct TFormObject {

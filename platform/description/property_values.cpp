@@ -1,10 +1,10 @@
 // Typed reading of stored settings.
-#include "platform/description/property_values.h"
+#include "skirmish/platform/description/property_values.h"
 
 #include <limits>
 #include <strings.h>
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

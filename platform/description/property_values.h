@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/description/colors.h"
-#include "platform/description/form_value.h"
+#include "skirmish/platform/description/colors.h"
+#include "skirmish/platform/description/form_value.h"
 
 class TComponent;
 

@@ -1,7 +1,7 @@
 // Error texts of the display system.
-#include "platform/display/display_errors.h"
+#include "skirmish/platform/display/display_errors.h"
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 void RaiseDisplayLibraryNotLoaded(const char* library) { throw Exception(Format("%s not loaded", library)); }
 

@@ -1,5 +1,5 @@
 // The full-screen mode choice.
-#include "platform/display/display_modes.h"
+#include "skirmish/platform/display/display_modes.h"
 
 #include <algorithm>
 #include <tuple>

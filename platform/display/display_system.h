@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/rect.h"
-#include "platform/display/display_modes.h"
-#include "platform/display/surface.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/display/display_modes.h"
+#include "skirmish/platform/display/surface.h"
 
 class TNativeWindow;
 

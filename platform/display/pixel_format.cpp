@@ -1,5 +1,5 @@
 // Bit counts and SDL pixel formats.
-#include "platform/display/pixel_format.h"
+#include "skirmish/platform/display/pixel_format.h"
 
 #include <SDL_pixels.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/display/surface.h"
+#include "skirmish/platform/display/surface.h"
 
 // SDL's format for 8 (indexed), 16 (5-6-5), 24 (packed) or 32 bits (x-8-8-8); 0 for others.
 uint32_t SdlFormatForBitCount(int bitCount);

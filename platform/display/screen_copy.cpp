@@ -1,7 +1,7 @@
 // Copying a frame onto the screen surface.
-#include "platform/display/screen_copy.h"
+#include "skirmish/platform/display/screen_copy.h"
 
-#include "platform/display/surface.h"
+#include "skirmish/platform/display/surface.h"
 
 bool FrameCoversScreen(const TDirectDrawSurface& screen, const TDirectDrawSurface& frame, const TRect& target)
 {

@@ -3,7 +3,7 @@
 // screen around a frame that does not cover it is black.
 #pragma once
 
-#include "platform/core/rect.h"
+#include "skirmish/platform/core/rect.h"
 
 class TDirectDrawSurface;
 

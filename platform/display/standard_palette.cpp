@@ -1,9 +1,9 @@
 // The standard 8-bit palette (see the header for its layout).
-#include "platform/display/standard_palette.h"
+#include "skirmish/platform/display/standard_palette.h"
 
 #include <SDL_error.h>
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <SDL_pixels.h>
 
-#include "platform/display/sdl_pixel_handles.h"
+#include "skirmish/platform/display/sdl_pixel_handles.h"
 
 std::array<SDL_Color, 256> StandardPaletteColors();
 

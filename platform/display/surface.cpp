@@ -1,5 +1,5 @@
 // TDirectDrawSurface over an SDL surface.
-#include "platform/display/surface.h"
+#include "skirmish/platform/display/surface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,15 +9,15 @@
 #include <SDL_surface.h>
 
 #ifdef _WIN32
-#include "platform/display/pixel_pages_win32.h"
+#include "skirmish/platform/display/win32/pixel_pages.h"
 #else
 #include <sys/mman.h>
 #endif
 
-#include "platform/display/pixel_format.h"
-#include "platform/display/sdl_pixel_handles.h"
-#include "platform/display/standard_palette.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/display/pixel_format.h"
+#include "skirmish/platform/display/sdl_pixel_handles.h"
+#include "skirmish/platform/display/standard_palette.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

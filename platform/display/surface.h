@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/rect.h"
+#include "skirmish/platform/core/rect.h"
 
 struct SDL_Surface;
 struct SDL_Palette;

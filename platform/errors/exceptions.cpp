@@ -1,5 +1,5 @@
 // Message formatting for the error classes.
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Composition of the headless backend.
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_backend.h"
 
 THeadlessBackend::THeadlessBackend()
     : windows_(std::make_unique<THeadlessWindowSystem>()), display_(CreateHeadlessDisplaySystem(*windows_)),

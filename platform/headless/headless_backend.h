@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/core/backend.h"
-#include "platform/headless/headless_display.h"
-#include "platform/headless/headless_input.h"
-#include "platform/headless/headless_window.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/headless/headless_display.h"
+#include "skirmish/platform/headless/headless_input.h"
+#include "skirmish/platform/headless/headless_window.h"
 
 class THeadlessBackend : public TBackend {
 public:

@@ -1,17 +1,17 @@
 // The headless display system and its device.
-#include "platform/headless/headless_display.h"
+#include "skirmish/platform/headless/headless_display.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <SDL_surface.h>
 
-#include "platform/display/display_errors.h"
-#include "platform/display/pixel_format.h"
-#include "platform/display/screen_copy.h"
-#include "platform/display/standard_palette.h"
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_window.h"
+#include "skirmish/platform/display/display_errors.h"
+#include "skirmish/platform/display/pixel_format.h"
+#include "skirmish/platform/display/screen_copy.h"
+#include "skirmish/platform/display/standard_palette.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_window.h"
 
 // The display system object of one initialized display: the window's screen as a surface.
 class THeadlessDisplayDevice : public TDisplayDevice {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/core/rect.h"
-#include "platform/display/display_system.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/display/display_system.h"
 
 class TWindowSystem;
 class THeadlessDisplayDevice;

@@ -1,5 +1,5 @@
 // Hand-set keyboard and joystick for tests and tools.
-#include "platform/headless/headless_input.h"
+#include "skirmish/platform/headless/headless_input.h"
 
 #include <algorithm>
 

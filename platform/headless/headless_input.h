@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/input/input_system.h"
+#include "skirmish/platform/input/input_system.h"
 
 class TWindowSystem;
 

@@ -1,5 +1,5 @@
 // Headless windows, event queue, fake clock and recorded error reports.
-#include "platform/headless/headless_window.h"
+#include "skirmish/platform/headless/headless_window.h"
 
 #include <algorithm>
 #include <cstdio>

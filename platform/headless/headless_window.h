@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/window_system.h"
+#include "skirmish/platform/core/window_system.h"
 
 class THeadlessWindowSystem;
 

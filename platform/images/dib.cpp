@@ -1,12 +1,12 @@
 // The picture reader: checks a stored bitmap field by field and keeps its header
 // values, colour table and rows (bottom row first).
-#include "platform/images/dib.h"
+#include "skirmish/platform/images/dib.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The image list component: its binding to the display, the display's notifications,
 // and its stored settings.
-#include "platform/images/dx_image_list.h"
-#include "platform/description/form_parser.h"
-#include "platform/description/property_values.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/platform/description/form_parser.h"
+#include "skirmish/platform/description/property_values.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 TCustomDXImageList::TCustomDXImageList(TComponent* owner) : TComponent(owner), items_(this) {}
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/display/dxdraw.h"
-#include "platform/images/picture_collection.h"
+#include "skirmish/platform/core/component.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/images/picture_collection.h"
 
 // The image list component: owns the items and follows the display it is bound to.
 class TCustomDXImageList : public TComponent, public TDXDrawListener {

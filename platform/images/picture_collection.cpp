@@ -2,8 +2,8 @@
 // display's state on to every item.
 #include <algorithm>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/picture_collection.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/picture_collection.h"
 
 TPictureCollection::TPictureCollection(TCustomDXImageList* owner) : owner_(owner) {}
 

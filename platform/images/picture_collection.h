@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/images/picture_collection_item.h"
+#include "skirmish/platform/images/picture_collection_item.h"
 
 class TCustomDXDraw;
 class TCustomDXImageList;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/display/surface.h"
-#include "platform/errors/exceptions.h"
-#include "platform/images/picture_collection.h"
-#include "platform/images/picture_collection_item.h"
-#include "platform/images/picture_surface.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/picture_collection.h"
+#include "skirmish/platform/images/picture_collection_item.h"
+#include "skirmish/platform/images/picture_surface.h"
 
 TPictureCollectionItem::TPictureCollectionItem(TPictureCollection& collection) : collection_(collection) {}
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/rect.h"
-#include "platform/description/colors.h"
-#include "platform/images/dib.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/description/colors.h"
+#include "skirmish/platform/images/dib.h"
 
 class TDirectDrawSurface;
 class TPictureCollection;

@@ -1,5 +1,5 @@
 // A picture in an SDL surface, and its copy onto a display surface.
-#include "platform/images/picture_surface.h"
+#include "skirmish/platform/images/picture_surface.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
-#include "platform/display/sdl_pixel_handles.h"
-#include "platform/display/surface.h"
-#include "platform/errors/exceptions.h"
-#include "platform/images/dib.h"
+#include "skirmish/platform/display/sdl_pixel_handles.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dib.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // their own format, copied onto the target by SDL, which converts the colours.
 #pragma once
 
-#include "platform/core/rect.h"
-#include "platform/display/sdl_pixel_handles.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/display/sdl_pixel_handles.h"
 
 class TDIB;
 class TDirectDrawSurface;

@@ -1,7 +1,7 @@
 // Joystick axis scaling. The rule is stated on 32-bit integers with division
 // truncating toward zero; the intermediates are kept in 64 bits, which gives the same
 // results wherever 32 bits do not overflow and no undefined behaviour where they would.
-#include "platform/input/axis_scaling.h"
+#include "skirmish/platform/input/axis_scaling.h"
 
 #include <algorithm>
 #include <limits>

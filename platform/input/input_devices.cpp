@@ -1,8 +1,8 @@
 // The joystick, keyboard and mouse devices of the input component.
-#include "platform/input/input_devices.h"
+#include "skirmish/platform/input/input_devices.h"
 
-#include "platform/errors/exceptions.h"
-#include "platform/input/axis_scaling.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/input/axis_scaling.h"
 
 TCustomInput::TCustomInput(bool enabled, bool bindInputStates) : enabled_(enabled), bindInputStates_(bindInputStates)
 {

@@ -1,6 +1,6 @@
 // The input component's three devices: joystick, keyboard and mouse. Each keeps its
 // settings, whether it is open, a fixed-size raw snapshot and the states it set at its
-// last update (DeviceStates). The component (dxinput.h) owns them, hands them what they
+// last update (DeviceStates). The component (dx_input.h) owns them, hands them what they
 // need to open and to read (TInputDeviceOpening, Update's input system) and merges
 // their states in Update; a device knows nothing of the component.
 #pragma once
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/input/input_states.h"
-#include "platform/input/input_system.h"
-#include "platform/input/key_assigns.h"
+#include "skirmish/platform/input/input_states.h"
+#include "skirmish/platform/input/input_system.h"
+#include "skirmish/platform/input/key_assigns.h"
 
 // What the component hands its devices when it opens them. A device keeps it (the
 // component owns it and keeps it up to date), so that a setting changed later (Enabled,

@@ -1,7 +1,7 @@
 // The built-in key table and its stored block layout.
-#include "platform/input/key_assigns.h"
+#include "skirmish/platform/input/key_assigns.h"
 
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/virtual_keys.h"
 
 TKeyAssignList DefaultKeyAssigns()
 {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/input/input_states.h"
+#include "skirmish/platform/input/input_states.h"
 
 using TKeyAssign = std::array<uint32_t, 3>;
 using TKeyAssignList = std::array<TKeyAssign, InputStateCount>;

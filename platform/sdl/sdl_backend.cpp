@@ -1,13 +1,13 @@
 // Composition of the SDL backend.
-#include "platform/sdl/sdl_backend.h"
+#include "skirmish/platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
-#include "platform/errors/exceptions.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_web.h"
-#include "platform/sdl/x11_errors.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/sdl/sdl_display.h"
+#include "skirmish/platform/sdl/sdl_input.h"
+#include "skirmish/platform/sdl/web/sdl_web.h"
+#include "skirmish/platform/sdl/x11/x11_errors.h"
 
 namespace {
 

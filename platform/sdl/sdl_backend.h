@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/core/backend.h"
-#include "platform/display/display_system.h"
-#include "platform/input/input_system.h"
-#include "platform/sdl/sdl_window.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/display/display_system.h"
+#include "skirmish/platform/input/input_system.h"
+#include "skirmish/platform/sdl/sdl_window.h"
 
 // SDL_Init / SDL_Quit.
 class TSdlLibrary {

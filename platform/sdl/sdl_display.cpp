@@ -1,17 +1,17 @@
 // The SDL display system: one renderer per window, kept for the window's life, and the
 // display devices made on it (sdl_display_device.h).
-#include "platform/sdl/sdl_display.h"
+#include "skirmish/platform/sdl/sdl_display.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
 
-#include "platform/display/display_errors.h"
-#include "platform/display/display_modes.h"
-#include "platform/sdl/direct3d_win32.h"
-#include "platform/sdl/sdl_display_device.h"
-#include "platform/sdl/sdl_window.h"
+#include "skirmish/platform/display/display_errors.h"
+#include "skirmish/platform/display/display_modes.h"
+#include "skirmish/platform/sdl/win32/direct3d.h"
+#include "skirmish/platform/sdl/sdl_display_device.h"
+#include "skirmish/platform/sdl/sdl_window.h"
 
 namespace {
 

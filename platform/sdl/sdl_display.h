@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/display_system.h"
-#include "platform/sdl/sdl_ptrs.h"
+#include "skirmish/platform/display/display_system.h"
+#include "skirmish/platform/sdl/sdl_ptrs.h"
 
 class TWindowSystem;
 struct SDL_Window;

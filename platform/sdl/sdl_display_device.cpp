@@ -1,17 +1,17 @@
 // The SDL display device: the screen surface, the texture and the ways a frame is shown.
-#include "platform/sdl/sdl_display_device.h"
+#include "skirmish/platform/sdl/sdl_display_device.h"
 
 #include <algorithm>
 
 #include <SDL.h>
 
-#include "platform/display/display_errors.h"
-#include "platform/display/pixel_format.h"
-#include "platform/display/screen_copy.h"
-#include "platform/display/standard_palette.h"
-#include "platform/errors/exceptions.h"
-#include "platform/sdl/sdl_frame_presenter.h"
-#include "platform/sdl/sdl_web.h"
+#include "skirmish/platform/display/display_errors.h"
+#include "skirmish/platform/display/pixel_format.h"
+#include "skirmish/platform/display/screen_copy.h"
+#include "skirmish/platform/display/standard_palette.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/sdl/sdl_frame_presenter.h"
+#include "skirmish/platform/sdl/web/sdl_web.h"
 
 namespace {
 

@@ -36,9 +36,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/rect.h"
-#include "platform/display/display_system.h"
-#include "platform/sdl/sdl_ptrs.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/display/display_system.h"
+#include "skirmish/platform/sdl/sdl_ptrs.h"
 
 class TSdlFramePresenter;
 struct SDL_Renderer;

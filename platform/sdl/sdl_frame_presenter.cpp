@@ -1,5 +1,5 @@
 // The full-screen presenter thread and its one-frame mailbox.
-#include "platform/sdl/sdl_frame_presenter.h"
+#include "skirmish/platform/sdl/sdl_frame_presenter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 
 #include <SDL.h>
 
-#include "platform/display/surface.h"
-#include "platform/sdl/sdl_display_device.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/sdl/sdl_display_device.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/rect.h"
-#include "platform/sdl/sharp_bilinear.h"
+#include "skirmish/platform/core/rect.h"
+#include "skirmish/platform/display/sharp_bilinear.h"
 
 class TDirectDrawSurface;
 struct SDL_Palette;

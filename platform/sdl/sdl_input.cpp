@@ -1,13 +1,13 @@
 // Keyboard and joysticks over SDL.
-#include "platform/sdl/sdl_input.h"
+#include "skirmish/platform/sdl/sdl_input.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 
-#include "platform/sdl/sdl_keymap.h"
-#include "platform/sdl/sdl_ptrs.h"
+#include "skirmish/platform/sdl/sdl_keymap.h"
+#include "skirmish/platform/sdl/sdl_ptrs.h"
 
 // Holds SDL's joystick subsystem, started before it is made. Joystick events stay
 // switched off: the input component polls, and SDL_JoystickUpdate at each read brings

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "platform/input/input_system.h"
+#include "skirmish/platform/input/input_system.h"
 
 class TWindowSystem;
 

@@ -1,10 +1,10 @@
 // SDL keycode -> virtual-key code table.
-#include "platform/sdl/sdl_keymap.h"
+#include "skirmish/platform/sdl/sdl_keymap.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/virtual_keys.h"
 
 uint16_t VirtualKeyFromSdlKey(int32_t key)
 {

@@ -8,7 +8,7 @@
 #include <SDL_joystick.h>
 #include <SDL_render.h>
 
-#include "platform/display/sdl_pixel_handles.h"
+#include "skirmish/platform/display/sdl_pixel_handles.h"
 
 struct TSdlRendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }

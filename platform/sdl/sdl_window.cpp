@@ -1,11 +1,11 @@
 // SDL windows and the translation of SDL's events into ours.
-#include "platform/sdl/sdl_window.h"
+#include "skirmish/platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 
 #ifdef _WIN32
-#include "platform/sdl/console_interrupt_win32.h"
-#include "platform/sdl/message_wait_win32.h"
+#include "skirmish/platform/sdl/win32/console_interrupt.h"
+#include "skirmish/platform/sdl/win32/message_wait.h"
 #else
 #include <pthread.h>
 #include <signal.h>
@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dib.h"
-#include "platform/sdl/sdl_keymap.h"
-#include "platform/sdl/sdl_window_icon.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dib.h"
+#include "skirmish/platform/sdl/sdl_keymap.h"
+#include "skirmish/platform/sdl/sdl_window_icon.h"
 
 namespace {
 
@@ -287,7 +287,7 @@ bool TSdlWindowSystem::WaitEvent(TPlatformEvent& event, int timeoutMs)
             const int64_t remaining = static_cast<int64_t>(timeoutMs) - static_cast<int64_t>(SDL_GetTicks() - start);
 #ifdef _WIN32
             // Windows: the system's own wait for a message or the time left, then what it
-            // brought in (message_wait_win32.h); a message SDL keeps to itself waits again.
+            // brought in (win32/message_wait.h); a message SDL keeps to itself waits again.
             // SDL's marker (see below) may stand before an event queued meanwhile.
             const auto poll = [&] {
                 return SDL_PollEvent(&sdlEvent) ||

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/window_system.h"
+#include "skirmish/platform/core/window_system.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,13 +1,13 @@
 // Making the window icon from a picture with SDL's conversion, colour key and blit.
-#include "platform/sdl/sdl_window_icon.h"
+#include "skirmish/platform/sdl/sdl_window_icon.h"
 
 #include <SDL_error.h>
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dib.h"
-#include "platform/images/picture_surface.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dib.h"
+#include "skirmish/platform/images/picture_surface.h"
 
 namespace {
 

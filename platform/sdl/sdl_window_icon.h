@@ -2,8 +2,8 @@
 // to the desktop, its transparent colour made see-through.
 #pragma once
 
-#include "platform/description/colors.h"
-#include "platform/sdl/sdl_ptrs.h"
+#include "skirmish/platform/description/colors.h"
+#include "skirmish/platform/sdl/sdl_ptrs.h"
 
 class TDIB;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "replay/trace_writer.h"
 #include "replay/file_identity.h"
 #include "replay/input_file.h"

@@ -13,8 +13,8 @@
 
 #include "game/frame_report.h"
 #include "game/game_session.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_web.h"
+#include "skirmish/platform/sdl/sdl_backend.h"
+#include "skirmish/platform/sdl/web/sdl_web.h"
 #include "replay/background_output.h"
 #include "replay/game_recorder.h"
 #include "replay/file_identity.h"

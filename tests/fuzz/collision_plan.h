@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/surface.h"
-#include "sprite/image_sprite.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace collision_plan {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dib.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,9 +11,9 @@
 
 #include "game/form1.h"
 #include "game/game_classes.h"
-#include "platform/core/application.h"
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_backend.h"
 
 // True when the text made the form, false when it was refused with one of our errors
 // (the reader's EReadError, or a component's own error raised by FormCreate). Anything

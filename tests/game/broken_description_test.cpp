@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "game/form1_description.h"
-#include "platform/core/application.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/errors/exceptions.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

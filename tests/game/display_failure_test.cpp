@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/description/colors.h"
-#include "platform/display/dxdraw.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/description/colors.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

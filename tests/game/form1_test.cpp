@@ -13,11 +13,11 @@
 #include "game/form1_description.h"
 #include "game/game_classes.h"
 #include "game/game_session.h"
-#include "platform/core/application.h"
-#include "platform/core/timer.h"
-#include "platform/core/virtual_keys.h"
-#include "platform/display/dxdraw.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/timer.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/headless/headless_backend.h"
 
 namespace {
 

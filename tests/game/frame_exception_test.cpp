@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless/headless_backend.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/input/dx_input.h"
 #include "replay/trace_writer.h"
 #include "tests/support/sim_game_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/form1_description.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

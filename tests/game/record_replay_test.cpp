@@ -12,9 +12,9 @@
 
 #include "game/form1.h"
 #include "game/game_session.h"
-#include "platform/core/application.h"
-#include "platform/core/virtual_keys.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "replay/game_recorder.h"
 #include "tests/support/game_play_fixture.h"
 

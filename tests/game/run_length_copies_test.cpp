@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "game/form1.h"
-#include "platform/display/pixel_format.h"
-#include "platform/display/surface.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_display.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/display/pixel_format.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_display.h"
+#include "skirmish/platform/images/dx_image_list.h"
 #include "tests/support/script_events.h"
 #include "sim/sim_game.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

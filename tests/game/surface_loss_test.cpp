@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/dxdraw.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/images/dx_image_list.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/display/dxdraw.h"
-#include "platform/headless/headless_backend.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/headless/headless_backend.h"
 #include "tests/support/sim_game_support.h"
 
 namespace {

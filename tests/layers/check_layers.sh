@@ -72,6 +72,11 @@ while IFS= read -r line; do
     where="$source:${BASH_REMATCH[2]}"
     quoted=${BASH_REMATCH[3]}
     header=${BASH_REMATCH[4]}
+    # The engine's headers go by their installed spelling, skirmish/<folder>/...
+    if [[ $header == skirmish/* ]]; then
+        header=${header#skirmish/}
+        quoted='"'
+    fi
     folder_of "$source"
     home=$found
     [[ -n $home ]] || continue

@@ -41,6 +41,8 @@ run_case() {
 run_case downwards 0 'top/a.cpp=#include "low/b.h"' 'mid/c.h=#include <SDL_surface.h>' 'top/d.cpp=#include <SDL_video.h>' \
     'low/e.cpp=#include "generated/f.h"'
 run_case upwards 1 'low/b.h=#include "mid/c.h"'
+run_case upwards_by_the_installed_spelling 1 'low/b.h=#include <skirmish/mid/c.h>'
+run_case downwards_by_the_installed_spelling 0 'top/a.cpp=#include "skirmish/low/b.h"'
 run_case sideways_system_header 1 'mid/c.cpp=#include <SDL_video.h>'
 table=${table/'`mid/`; `<SDL*>`'/'`mid/` `later/`'}
 run_case table_names_a_lower_row 1 'top/a.cpp=#include "mid/c.h"'

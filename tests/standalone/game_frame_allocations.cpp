@@ -14,9 +14,9 @@
 #include "game/form1.h"
 #include "game/player_sprite.h"
 #include "game/shoot_sprite.h"
-#include "platform/core/timer.h"
-#include "sprite/dx_sprite_engine.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/core/timer.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/script_events.h"
 #include "sim/sim_game.h"
 

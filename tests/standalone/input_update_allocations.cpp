@@ -7,13 +7,13 @@
 #include <memory>
 #include <new>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/core/virtual_keys.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_input.h"
-#include "platform/headless/headless_window.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_input.h"
+#include "skirmish/platform/headless/headless_window.h"
+#include "skirmish/platform/input/dx_input.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -7,10 +7,10 @@
 #include <memory>
 #include <new>
 
-#include "platform/display/surface.h"
-#include "sprite/image_sprite.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace {
 

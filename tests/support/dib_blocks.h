@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/images/dib.h"
+#include "skirmish/platform/images/dib.h"
 
 // Offsets of the header fields inside a stored block (after the 5 bytes of class name).
 namespace block_offset {

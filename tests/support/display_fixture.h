@@ -10,11 +10,11 @@
 #include <SDL_surface.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/display/dxdraw.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_display.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_display.h"
 #include "tests/support/pixels.h"
 
 inline const char* NotificationName(DisplayNotification kind)

@@ -12,14 +12,14 @@
 #include <SDL_surface.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/display/dxdraw.h"
-#include "platform/display/surface.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_display.h"
-#include "platform/images/dib.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_display.h"
+#include "skirmish/platform/images/dib.h"
+#include "skirmish/platform/images/dx_image_list.h"
 #include "tests/support/display_fixture.h"
 #include "tests/support/pixels.h"
 #include "tests/support/stored_pictures.h"

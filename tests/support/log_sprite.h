@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/surface.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace sprite_test {
 

@@ -11,7 +11,7 @@
 #include <SDL_pixels.h>
 #include <SDL_surface.h>
 
-#include "platform/display/surface.h"
+#include "skirmish/platform/display/surface.h"
 
 struct TRgb {
     uint8_t R = 0, G = 0, B = 0;

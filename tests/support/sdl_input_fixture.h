@@ -9,12 +9,12 @@
 #include <initializer_list>
 #include <memory>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/input/dxinput.h"
-#include "platform/input/input_system.h"
-#include "platform/sdl/sdl_input.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/input/dx_input.h"
+#include "skirmish/platform/input/input_system.h"
+#include "skirmish/platform/sdl/sdl_input.h"
 
 // SDL's video (for the key tables) and joystick subsystems for one test, with stick
 // changes accepted although no window has the focus.

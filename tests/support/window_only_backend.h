@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "platform/core/application.h"
-#include "platform/core/backend.h"
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_window.h"
+#include "skirmish/platform/core/application.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_window.h"
 
 class TWindowOnlyBackend : public TBackend {
 public:

@@ -2,8 +2,8 @@
 // on the engine's copy there too (the same C++ decides it with every compiler).
 #include <cstdio>
 
-#include "sprite/image_sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/sdl/sdl_backend.h"
+#include "skirmish/platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv)
 {

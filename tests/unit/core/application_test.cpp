@@ -1,12 +1,12 @@
 // The message loop: events before idle time, the quit message, activation, routing of
 // window events to their form.
-#include "platform/core/application.h"
+#include "skirmish/platform/core/application.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/core/form.h"
+#include "skirmish/platform/core/form.h"
 #include "tests/support/window_only_backend.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Owner-based destruction and removal notices of TComponent.
-#include "platform/core/component.h"
+#include "skirmish/platform/core/component.h"
 
 #include <gtest/gtest.h>
 

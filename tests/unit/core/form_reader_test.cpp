@@ -1,6 +1,6 @@
 // Reading stored form descriptions: a good one in every value syntax, and broken ones
 // that must stop with the line named and leave nothing behind.
-#include "platform/core/form_reader.h"
+#include "skirmish/platform/core/form_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/form.h"
-#include "platform/description/property_values.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/description/property_values.h"
 #include "tests/support/window_only_backend.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Forms and their window: showing, sizing, closing, keys, placement and the order in
 // which a form frees its components.
-#include "platform/core/form.h"
+#include "skirmish/platform/core/form.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/control.h"
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/control.h"
+#include "skirmish/platform/core/virtual_keys.h"
 #include "tests/support/window_only_backend.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The frame timer against the fake clock: interval, its schedule kept through lateness
 // under one period and no catch-up beyond, LagCount, the pause while the application
 // is inactive, and the 32-bit clock's wrap-around.
-#include "platform/core/timer.h"
+#include "skirmish/platform/core/timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Parsing the text of a stored form description into its tree of objects, before any
 // component is made from it.
-#include "platform/description/form_parser.h"
+#include "skirmish/platform/description/form_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

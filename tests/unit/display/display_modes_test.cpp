@@ -1,7 +1,7 @@
 // The full-screen mode choice on made-up mode lists.
 #include <gtest/gtest.h>
 
-#include "platform/display/display_modes.h"
+#include "skirmish/platform/display/display_modes.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Listeners that call the display back while they hear it: unregistering, finalizing,
 // initializing, resizing, or destroying a listener in the middle of a notification.
-// The rule (dxdraw.cpp): each call acts at once, or is refused while the display is
+// The rule (dx_draw.cpp): each call acts at once, or is refused while the display is
 // busy, and a sequence goes on only while the display stays in the state it began in.
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 // The 8-bit palette: static colours at both ends, black kept black, and the darkest
 // colours of the game's pictures not collapsing into black (the colour key).
-#include "platform/display/pixel_format.h"
-#include "platform/display/standard_palette.h"
+#include "skirmish/platform/display/pixel_format.h"
+#include "skirmish/platform/display/standard_palette.h"
 #include "tests/support/display_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // direct pixel access and the lost state.
 #include <cstdint>
 
-#include "platform/display/pixel_format.h"
-#include "platform/display/standard_palette.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/display/pixel_format.h"
+#include "skirmish/platform/display/standard_palette.h"
+#include "skirmish/platform/errors/exceptions.h"
 #include "tests/support/display_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The headless input system that tests and the simulator drive by hand.
-#include "platform/headless/headless_input.h"
+#include "skirmish/platform/headless/headless_input.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dib.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dib.h"
 #include "tests/support/stored_pictures.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <tuple>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dib.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dib.h"
 #include "tests/support/dib_blocks.h"
 #include "tests/support/stored_pictures.h"
 

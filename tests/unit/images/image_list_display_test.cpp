@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "platform/core/form_reader.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/form_reader.h"
+#include "skirmish/platform/errors/exceptions.h"
 #include "tests/support/image_fixture.h"
 
 namespace {

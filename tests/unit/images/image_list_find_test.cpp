@@ -2,8 +2,8 @@
 // stored settings that fill it.
 #include <gtest/gtest.h>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dx_image_list.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/stored_pictures.h"
 

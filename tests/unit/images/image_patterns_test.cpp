@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/errors/exceptions.h"
-#include "platform/images/dx_image_list.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/images/dx_image_list.h"
 #include "tests/support/dib_blocks.h"
 #include "tests/support/image_fixture.h"
 

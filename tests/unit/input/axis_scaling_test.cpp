@@ -1,5 +1,5 @@
 // The joystick axis scaling rule, case by case.
-#include "platform/input/axis_scaling.h"
+#include "skirmish/platform/input/axis_scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // OpenDevices opens a device again, and a setting changed before OpenDevices opens nothing.
 #include <gtest/gtest.h>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/headless_input.h"
-#include "platform/headless/headless_window.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/platform/headless/headless_input.h"
+#include "skirmish/platform/headless/headless_window.h"
+#include "skirmish/platform/input/dx_input.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The input state set: its byte-wise layout and set arithmetic.
-#include "platform/input/input_states.h"
+#include "skirmish/platform/input/input_states.h"
 
 #include <gtest/gtest.h>
 

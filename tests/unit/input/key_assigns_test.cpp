@@ -1,5 +1,5 @@
 // The built-in key table and its 432-byte stored layout.
-#include "platform/input/key_assigns.h"
+#include "skirmish/platform/input/key_assigns.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/errors/exceptions.h"
-#include "platform/sdl/sdl_backend.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/sdl/sdl_backend.h"
 
 namespace {
 

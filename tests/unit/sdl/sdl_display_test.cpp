@@ -2,10 +2,10 @@
 // texture, read back from the renderer.
 #include <SDL.h>
 
-#include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_display_device.h"
-#include "platform/sdl/sdl_frame_presenter.h"
-#include "platform/sdl/sdl_window.h"
+#include "skirmish/platform/sdl/sdl_backend.h"
+#include "skirmish/platform/sdl/sdl_display_device.h"
+#include "skirmish/platform/sdl/sdl_frame_presenter.h"
+#include "skirmish/platform/sdl/sdl_window.h"
 #include "tests/support/display_fixture.h"
 
 namespace {

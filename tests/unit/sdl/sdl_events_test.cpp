@@ -2,8 +2,8 @@
 // the queue, even when SDL has just ended a round of polling before it.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_window.h"
+#include "skirmish/platform/sdl/sdl_backend.h"
+#include "skirmish/platform/sdl/sdl_window.h"
 
 namespace {
 

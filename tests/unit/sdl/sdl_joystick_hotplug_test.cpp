@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/core/virtual_keys.h"
+#include "skirmish/platform/core/virtual_keys.h"
 #include "tests/support/sdl_input_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SDL joysticks as the input system reads them, on SDL's virtual joysticks.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/sdl_input.h"
+#include "skirmish/platform/sdl/sdl_input.h"
 #include "tests/support/sdl_input_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/core/virtual_keys.h"
-#include "platform/input/key_assigns.h"
-#include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_keymap.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/input/key_assigns.h"
+#include "skirmish/platform/sdl/sdl_input.h"
+#include "skirmish/platform/sdl/sdl_keymap.h"
 #include "tests/support/sdl_input_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <SDL_surface.h>
 #include <gtest/gtest.h>
 
-#include "platform/images/dib.h"
-#include "platform/sdl/sdl_window_icon.h"
+#include "skirmish/platform/images/dib.h"
+#include "skirmish/platform/sdl/sdl_window_icon.h"
 #include "tests/support/dib_blocks.h"
 
 namespace {

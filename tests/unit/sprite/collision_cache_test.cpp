@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "sprite/image_sprite.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/core/form_reader.h"
-#include "platform/display/dxdraw.h"
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_backend.h"
-#include "sprite/dx_sprite_engine.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/core/form_reader.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_backend.h"
+#include "skirmish/sprite/dx_sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

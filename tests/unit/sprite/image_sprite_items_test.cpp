@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/surface.h"
-#include "platform/images/dx_image_list.h"
-#include "sprite/image_sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

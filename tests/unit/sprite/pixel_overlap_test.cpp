@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/surface.h"
-#include "sprite/pixel_overlap.h"
+#include "skirmish/platform/display/surface.h"
+#include "skirmish/sprite/pixel_overlap.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

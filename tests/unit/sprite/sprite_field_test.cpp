@@ -10,8 +10,8 @@
 #include <string>
 #include <type_traits>
 
-#include "sprite/image_sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors/exceptions.h"
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/case_names.h"
 #include "tests/support/log_sprite.h"
 

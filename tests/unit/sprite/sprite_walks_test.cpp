@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "sprite/sprite.h"
-#include "sprite/sprite_engine.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
 namespace {

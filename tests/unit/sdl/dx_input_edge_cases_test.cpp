@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/virtual_keys.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/input/dx_input.h"
 #include "tests/support/sdl_input_fixture.h"
 
 namespace {

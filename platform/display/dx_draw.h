@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/control.h"
-#include "platform/description/colors.h"
-#include "platform/display/display_modes.h"
-#include "platform/display/surface.h"
+#include "skirmish/platform/core/control.h"
+#include "skirmish/platform/description/colors.h"
+#include "skirmish/platform/display/display_modes.h"
+#include "skirmish/platform/display/surface.h"
 
 class TDisplaySystem;
 
@@ -150,7 +150,7 @@ public:
     // SurfaceRestored (the latter with everybody else in the middle of an Initialize or
     // a size change); unregistering from an initialized display tells it
     // DisplayFinalized. A listener may call the display back while it hears it: the
-    // rule is written with the display's states in dxdraw.cpp.
+    // rule is written with the display's states in dx_draw.cpp.
     void RegisterNotify(TDXDrawListener* listener);
     void UnregisterNotify(TDXDrawListener* listener);
 
@@ -165,14 +165,14 @@ protected:
     void Resize() override;
 
 private:
-    // Everything the control holds, its state machine included (dxdraw.cpp).
+    // Everything the control holds, its state machine included (dx_draw.cpp).
     struct TState;
     std::unique_ptr<TState> state_;
     int64_t presents_ = 0;
 
     TDisplayModeList ReadDisplayModes();
     // Tells every listener, newest first, while the display stays in the state it is in
-    // now; false when a listener changed that state (see the rule in dxdraw.cpp).
+    // now; false when a listener changed that state (see the rule in dx_draw.cpp).
     bool Notify(DisplayNotification kind);
     void ReleaseAll();
     void MakeDevice();

@@ -1,12 +1,12 @@
 // The input component: device ownership, opening and the merge of device states.
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/input/dx_input.h"
 
 #include <algorithm>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/core/window_system.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/core/window_system.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 TCustomDXInput::TCustomDXInput(TComponent* owner)
     : TComponent(owner), devices_{&joystick_, &keyboard_, &mouse_}

@@ -1,5 +1,5 @@
 // The SDL backend's pieces for a browser page (see sdl_web.h).
-#include "platform/sdl/sdl_web.h"
+#include "skirmish/platform/sdl/web/sdl_web.h"
 
 #ifdef __EMSCRIPTEN__
 
@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "platform/sdl/sdl_ptrs.h"
-#include "platform/sdl/sdl_window_icon.h"
+#include "skirmish/platform/sdl/sdl_ptrs.h"
+#include "skirmish/platform/sdl/sdl_window_icon.h"
 
 // Gives the page back to the browser, for one turn of its event loop at least, until the
 // page clock reaches `deadline` (milliseconds of performance.now(); negative: no

@@ -1,7 +1,7 @@
 // Every failure of the display: its class and message, and what is left afterwards.
 #include <typeinfo>
 
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/errors/exceptions.h"
 #include "tests/support/display_fixture.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/sdl_window.h"
+#include "skirmish/platform/sdl/sdl_window.h"
 
 union SDL_Event;
 struct SDL_Surface;

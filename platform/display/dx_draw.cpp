@@ -1,15 +1,15 @@
 // The display control: initialization and finalization with their notifications, size
 // changes, the lost-screen restore and the presentation of a frame.
-#include "platform/display/dxdraw.h"
+#include "skirmish/platform/display/dx_draw.h"
 
 #include <algorithm>
 #include <cassert>
 #include <exception>
 
-#include "platform/core/backend.h"
-#include "platform/core/form.h"
-#include "platform/display/display_system.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/backend.h"
+#include "skirmish/platform/core/form.h"
+#include "skirmish/platform/display/display_system.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

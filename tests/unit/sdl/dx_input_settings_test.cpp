@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/virtual_keys.h"
-#include "platform/errors/exceptions.h"
-#include "platform/headless/headless_input.h"
-#include "platform/headless/headless_window.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/core/virtual_keys.h"
+#include "skirmish/platform/errors/exceptions.h"
+#include "skirmish/platform/headless/headless_input.h"
+#include "skirmish/platform/headless/headless_window.h"
+#include "skirmish/platform/input/dx_input.h"
 #include "tests/support/sdl_input_fixture.h"
 
 namespace {

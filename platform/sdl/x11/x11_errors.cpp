@@ -1,5 +1,5 @@
 // Dropping X errors about events sent to windows that have gone.
-#include "platform/sdl/x11_errors.h"
+#include "skirmish/platform/sdl/x11/x11_errors.h"
 
 #if defined(__EMSCRIPTEN__) || defined(_WIN32)
 

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <strings.h>
 
-#include "platform/description/property_values.h"
-#include "platform/display/dxdraw.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/description/property_values.h"
+#include "skirmish/platform/display/dx_draw.h"
+#include "skirmish/platform/errors/exceptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The stored settings of the display, read from a form description as the game stores them.
-#include "platform/core/form_reader.h"
-#include "platform/errors/exceptions.h"
+#include "skirmish/platform/core/form_reader.h"
+#include "skirmish/platform/errors/exceptions.h"
 #include "tests/support/display_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/sharp_bilinear.h"
+#include "skirmish/platform/display/sharp_bilinear.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ struct TScaleCase {
 };
 
 // clang-format off
-const TScaleCase kCases[] = {
+const TScaleCase kScaleCases[] = {
     {16, 12,  36,  27, 2},  // 2.25: 640 x 480 on 1920 x 1080, in small
     { 8,  6,  36,  27, 4},  // 4.5: 640 x 480 on 3840 x 2160
     { 5,  4,  20,  16, 4},  // a whole factor: plain repeated pixels
@@ -80,7 +80,7 @@ const TScaleCase kCases[] = {
 
 TEST(SharpBilinear, MatchesTheTwoPassesForEveryKindOfFit)
 {
-    for (const TScaleCase& c : kCases) {
+    for (const TScaleCase& c : kScaleCases) {
         const TPicture picture = RandomPicture(c.Width, c.Height, static_cast<uint32_t>(c.TargetWidth * 7 + c.Scale));
         TSharpBilinearScaler scaler;
         scaler.Configure(c.Width, c.Height, c.TargetWidth, c.TargetHeight, c.Scale);
@@ -163,7 +163,7 @@ TEST(SharpBilinear, ChangedRowsOnlyRewriteTheRowsThatReadThem)
 // give some picture pixels a whole output pixel more than others.
 TEST(SharpBilinear, EveryPicturePixelTakesTheSameRoom)
 {
-    for (const TScaleCase& c : kCases) {
+    for (const TScaleCase& c : kScaleCases) {
         if (c.TargetWidth < c.Width * 2)
             continue;  // under twice there are no hard edges to keep
         const auto taps = SharpBilinearTaps(c.Width, c.TargetWidth, c.Scale);

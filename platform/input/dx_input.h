@@ -8,9 +8,9 @@
 #include <functional>
 #include <utility>
 
-#include "platform/core/component.h"
-#include "platform/input/input_devices.h"
-#include "platform/input/input_states.h"
+#include "skirmish/platform/core/component.h"
+#include "skirmish/platform/input/input_devices.h"
+#include "skirmish/platform/input/input_states.h"
 
 class TForm;
 class TInputSystem;

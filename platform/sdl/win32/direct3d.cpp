@@ -1,7 +1,7 @@
-// Windows: what lies under SDL's Direct3D renderer (see direct3d_win32.h).
+// Windows: what lies under SDL's Direct3D renderer (see direct3d.h).
 #ifdef _WIN32
 
-#include "platform/sdl/direct3d_win32.h"
+#include "skirmish/platform/sdl/win32/direct3d.h"
 
 #include <SDL_render.h>
 #include <SDL_system.h>

@@ -1,7 +1,7 @@
-// Windows: large pixel buffers from VirtualAlloc (see pixel_pages_win32.h).
+// Windows: large pixel buffers from VirtualAlloc (see pixel_pages.h).
 #ifdef _WIN32
 
-#include "platform/display/pixel_pages_win32.h"
+#include "skirmish/platform/display/win32/pixel_pages.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Windows: Ctrl+C ends the program at once while an error report is shown
-// (see console_interrupt_win32.h).
+// (see console_interrupt.h).
 #ifdef _WIN32
 
-#include "platform/sdl/console_interrupt_win32.h"
+#include "skirmish/platform/sdl/win32/console_interrupt.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-// Windows: a precise wait for a message or a timeout (see message_wait_win32.h).
+// Windows: a precise wait for a message or a timeout (see message_wait.h).
 #ifdef _WIN32
 
-#include "platform/sdl/message_wait_win32.h"
+#include "skirmish/platform/sdl/win32/message_wait.h"
 
 #include <windows.h>
 

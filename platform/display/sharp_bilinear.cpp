@@ -1,5 +1,5 @@
 // Sharp-bilinear scaling in one pass.
-#include "platform/sdl/sharp_bilinear.h"
+#include "skirmish/platform/display/sharp_bilinear.h"
 
 #include <algorithm>
 #include <cstddef>

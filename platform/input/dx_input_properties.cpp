@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/description/property_values.h"
-#include "platform/input/dxinput.h"
+#include "skirmish/platform/description/property_values.h"
+#include "skirmish/platform/input/dx_input.h"
 
 namespace {
 
