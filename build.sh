@@ -8,6 +8,7 @@
 #   ./build.sh web     build the page build-web/site/ and build-web/skirmish-sim.js for node
 #   ./build.sh windows cross-build out/windows/skirmish-<version>-windows-x64.zip (mingw-w64)
 #   ./build.sh serve   serve the page on http://127.0.0.1:8000/
+#   ./build.sh docs    write the engine's API reference out/docs/html/ (fails on a warning)
 # Each native build is one of CMakePresets.json's, in out/<preset>/, the same tree a
 # contributor's `cmake --preset <preset>` makes: default (play, test), fuzz or sanitizers
 # (test), release (bench, package).
@@ -152,12 +153,16 @@ windows)
     install_packages tools/debian-packages.txt tools/windows/debian-packages.txt
     JOBS=$jobs tools/windows/build-windows.sh
     ;;
+docs)
+    install_packages
+    tools/api_reference.sh out/docs
+    ;;
 serve)
     [[ -f build-web/site/index.html ]] || { echo "no page yet: ./build.sh web builds it" >&2; exit 1; }
     exec node tests/web/page_server.js build-web/site "${2:-8000}"
     ;;
 *)
-    echo "usage: $0 play|test|bench|package|web|windows|serve" >&2
+    echo "usage: $0 play|test|bench|package|web|windows|serve|docs" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
-// TApplication: the message loop, idle processing, activation, the standard error
-// report and the forms of the program. It owns the backend and makes it current.
+/// \file
+/// TApplication: the message loop, idle processing, activation, the standard error
+/// report and the forms of the program. It owns the backend and makes it current.
 #pragma once
 
 #include <exception>
@@ -15,9 +16,9 @@
 class TBackend;
 class TForm;
 
-// The idle handler: called each time the message loop finds no event waiting. Returns
-// how many milliseconds may pass before it wants to be called again (0: at once; the
-// loop then does not wait), or a negative value when only an event can give it work.
+/// The idle handler: called each time the message loop finds no event waiting. Returns
+/// how many milliseconds may pass before it wants to be called again (0: at once; the
+/// loop then does not wait), or a negative value when only an event can give it work.
 class TIdleHandler {
 public:
     virtual int ApplicationIdle() = 0;
@@ -26,7 +27,7 @@ protected:
     ~TIdleHandler() = default;
 };
 
-// Told when the application becomes active (one of its windows has the input focus) or inactive.
+/// Told when the application becomes active (one of its windows has the input focus) or inactive.
 class TActivationListener {
 public:
     virtual void ApplicationActiveChanged(bool active) = 0;
@@ -38,15 +39,15 @@ protected:
 class TApplication : public TComponent {
 public:
     explicit TApplication(std::unique_ptr<TBackend> backend);
-    // Frees the forms (while the backend still exists), then the backend.
+    /// Frees the forms (while the backend still exists), then the backend.
     ~TApplication() override;
 
     void Initialize() {}
 
-    // Creates a form owned by the application, sets `reference` to it, reads its stored
-    // description (if any; OnCreate runs at its end) and makes the first form the main
-    // form. On failure nothing of the form remains, `reference` is null and the error
-    // (EReadError for the description) reaches the caller.
+    /// Creates a form owned by the application, sets `reference` to it, reads its stored
+    /// description (if any; OnCreate runs at its end) and makes the first form the main
+    /// form. On failure nothing of the form remains, `reference` is null and the error
+    /// (EReadError for the description) reaches the caller.
     template <class TFormClass>
     TFormClass* CreateForm(TFormClass*& reference, std::string_view description = {})
     {
@@ -63,19 +64,19 @@ public:
         return form.release();
     }
 
-    // Shows the main form and runs the message loop until the quit message arrives.
+    /// Shows the main form and runs the message loop until the quit message arrives.
     void Run();
-    // Posts the quit message: the loop stops when it reaches it.
+    /// Posts the quit message: the loop stops when it reaches it.
     void Terminate();
-    // True once the quit message has been reached.
+    /// True once the quit message has been reached.
     bool Terminated() const { return terminated_; }
 
-    // One turn of the loop: dispatch one waiting event, or else run the idle handler
-    // and wait as long as it allows.
+    /// One turn of the loop: dispatch one waiting event, or else run the idle handler
+    /// and wait as long as it allows.
     void HandleMessage();
-    // Dispatches every waiting event; stops at the quit message.
+    /// Dispatches every waiting event; stops at the quit message.
     void ProcessMessages();
-    // Runs the idle handler once; returns its answer (negative when there is none).
+    /// Runs the idle handler once; returns its answer (negative when there is none).
     int DoIdle();
 
     TForm* MainForm() const { return mainForm_; }
@@ -86,13 +87,13 @@ public:
     void AddActivationListener(TActivationListener* listener);
     void RemoveActivationListener(TActivationListener* listener);
 
-    // The standard error report: the exception's message in a message box (standard
-    // error without a desktop).
+    /// The standard error report: the exception's message in a message box (standard
+    /// error without a desktop).
     void HandleException(const std::exception& error);
     void ShowErrorMessage(const std::string& message);
 
     TBackend& Backend() const { return *backend_; }
-    // Caption of the error report.
+    /// Caption of the error report.
     std::string Title;
 
     void Notification(TComponent* component, TOperation operation) override;
@@ -111,5 +112,5 @@ private:
     bool terminated_ = false;
 };
 
-// The application of the process, set while one exists.
+/// The application of the process, set while one exists.
 extern TApplication* Application;

@@ -1,7 +1,8 @@
-// A backend bundles the three services the platform components need from the
-// operating system. Two exist: the SDL backend (platform/sdl) for the real game and
-// the headless backend (platform/headless) for tests and tools; the game code is the
-// same on both.
+/// \file
+/// A backend bundles the three services the platform components need from the
+/// operating system. Two exist: the SDL backend (platform/sdl) for the real game and
+/// the headless backend (platform/headless) for tests and tools; the game code is the
+/// same on both.
 #pragma once
 
 class TWindowSystem;   // platform/core/window_system.h
@@ -16,8 +17,8 @@ public:
     virtual TInputSystem& Input() = 0;
 };
 
-// The backend the components of this process use. The application sets it when it
-// starts; tests may set one of their own. Throws EPlatformError when none is set.
+/// The backend the components of this process use. The application sets it when it
+/// starts; tests may set one of their own. Throws EPlatformError when none is set.
 TBackend& CurrentBackend();
 void SetCurrentBackend(TBackend* backend);
 bool HasCurrentBackend();

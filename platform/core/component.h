@@ -1,6 +1,7 @@
-// TComponent: the base of everything placed on a form. An owner frees the components
-// it owns; a component that goes away sends a removal notice to its owner's other
-// components and to every component that asked for one with FreeNotification.
+/// \file
+/// TComponent: the base of everything placed on a form. An owner frees the components
+/// it owns; a component that goes away sends a removal notice to its owner's other
+/// components and to every component that asked for one with FreeNotification.
 #pragma once
 
 #include <string>
@@ -24,23 +25,23 @@ public:
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
-    // Case-insensitive lookup among the owned components.
+    /// Case-insensitive lookup among the owned components.
     TComponent* FindComponent(std::string_view name) const;
 
-    // Ask to be told (through Notification with opRemove) when `other` is destroyed.
+    /// Ask to be told (through Notification with opRemove) when `other` is destroyed.
     void FreeNotification(TComponent* other);
     void RemoveFreeNotification(TComponent* other);
 
-    // Removal and insertion notices; overriders call the inherited version first.
+    /// Removal and insertion notices; overriders call the inherited version first.
     virtual void Notification(TComponent* component, TOperation operation);
 
-    // Runs once all stored settings of the form have been applied and links resolved.
+    /// Runs once all stored settings of the form have been applied and links resolved.
     virtual void Loaded();
     bool Loading() const { return loading_; }
     void SetLoading(bool loading) { loading_ = loading; }
 
-    // Applies one stored setting. Returns false when the component has no such setting;
-    // throws EReadError (or the component's own error) for a value it cannot take.
+    /// Applies one stored setting. Returns false when the component has no such setting;
+    /// throws EReadError (or the component's own error) for a value it cannot take.
     virtual bool SetProperty(const TFormProperty& property);
 
 private:

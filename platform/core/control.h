@@ -1,6 +1,7 @@
-// TControl: a component that occupies part of a form's client area. The form tells its
-// controls about the events of its window (shown, resized, painted, closing); a control
-// never takes the keyboard focus (key events go to the form).
+/// \file
+/// TControl: a component that occupies part of a form's client area. The form tells its
+/// controls about the events of its window (shown, resized, painted, closing); a control
+/// never takes the keyboard focus (key events go to the form).
 #pragma once
 
 #include "skirmish/platform/core/component.h"
@@ -9,7 +10,7 @@ class TForm;
 
 enum class TAlign { alNone, alClient };
 
-// Mouse pointer shapes: crDefault shows the normal pointer, crNone hides it.
+/// Mouse pointer shapes: crDefault shows the normal pointer, crNone hides it.
 constexpr int crDefault = 0;
 constexpr int crNone = -1;
 
@@ -31,18 +32,18 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
-    // The form on which the control lies: the first form among its owners, or null.
+    /// The form on which the control lies: the first form among its owners, or null.
     TForm* ParentForm() const;
 
-    // Window events passed on by the form.
-    virtual void FormShowing() {}  // the form's window is about to be shown
-    virtual void FormClosing() {}  // the window system asks the form to close
-    virtual void Paint() {}        // the window needs repainting
+    /// Window events passed on by the form.
+    virtual void FormShowing() {}  ///< the form's window is about to be shown
+    virtual void FormClosing() {}  ///< the window system asks the form to close
+    virtual void Paint() {}        ///< the window needs repainting
 
     bool SetProperty(const TFormProperty& property) override;
 
 protected:
-    // Called after the control's size changed (by SetBounds or Align).
+    /// Called after the control's size changed (by SetBounds or Align).
     virtual void Resize() {}
 
 private:

@@ -1,5 +1,6 @@
-// The event handler types of forms and components. A form publishes its handler
-// methods by name (FormCreate, DXTimer1Timer) so that the stored description can bind them.
+/// \file
+/// The event handler types of forms and components. A form publishes its handler
+/// methods by name (FormCreate, DXTimer1Timer) so that the stored description can bind them.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 class TComponent;
 
 using TNotifyEvent = std::function<void(TComponent* sender)>;
-// Key is the virtual-key code, passed by reference as the handler may change it.
+/// Key is the virtual-key code, passed by reference as the handler may change it.
 using TKeyEvent = std::function<void(TComponent* sender, uint16_t& key, TShiftState shift)>;
 using TDXTimerEvent = std::function<void(TComponent* sender, int lagCount)>;
 
-// One published handler method of a form, of one of the handler types.
+/// One published handler method of a form, of one of the handler types.
 using TFormMethod = std::variant<TNotifyEvent, TKeyEvent, TDXTimerEvent>;

@@ -1,5 +1,6 @@
-// TForm: one top-level window with its controls, key-down events and close.
-// TDXForm adds saving and restoring the window's placement for full-screen switches.
+/// \file
+/// TForm: one top-level window with its controls, key-down events and close.
+/// TDXForm adds saving and restoring the window's placement for full-screen switches.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +16,20 @@
 
 class TControl;
 
-// Case-insensitive order of names, as the description's names are compared.
+/// Case-insensitive order of names, as the description's names are compared.
 struct TTextLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
 class TForm : public TComponent {
 public:
-    // Creates the form's window (hidden) through the current backend.
+    /// Creates the form's window (hidden) through the current backend.
     explicit TForm(TComponent* owner);
-    // Destroys the controls first, then the other components last-created first,
-    // while the window still exists.
+    /// Destroys the controls first, then the other components last-created first,
+    /// while the window still exists.
     ~TForm() override;
 
-    // Window settings (outer size, border included).
+    /// Window settings (outer size, border included).
     int Left() const;
     int Top() const;
     int Width() const;
@@ -49,24 +50,24 @@ public:
     TNotifyEvent OnCreate;
     TKeyEvent OnKeyDown;
 
-    // Shows the window; the controls hear FormShowing first.
+    /// Shows the window; the controls hear FormShowing first.
     void Show();
     void Hide();
     bool Visible() const;
-    // Closes the form; closing the application's main form terminates the application.
+    /// Closes the form; closing the application's main form terminates the application.
     void Close();
 
-    // The window of the form.
+    /// The window of the form.
     TNativeWindow& Window() const { return *window_; }
 
-    // A window event for this form (from the application's message loop).
+    /// A window event for this form (from the application's message loop).
     void HandleEvent(const TPlatformEvent& event);
 
-    // Runs OnCreate; called once the stored description has been read.
+    /// Runs OnCreate; called once the stored description has been read.
     void DoCreate();
 
-    // Published handler methods by name; throws EReadError when the name is unknown
-    // or the method has another type.
+    /// Published handler methods by name; throws EReadError when the name is unknown
+    /// or the method has another type.
     template <class TEvent>
     TEvent FindMethod(const std::string& name) const
     {
@@ -81,10 +82,10 @@ public:
     bool SetProperty(const TFormProperty& property) override;
 
 protected:
-    // Publishes a handler method under its name (FormCreate).
+    /// Publishes a handler method under its name (FormCreate).
     void AddMethod(const std::string& name, TFormMethod method);
     virtual void KeyDown(uint16_t& key, TShiftState shift);
-    // Gives every alClient control the whole client area.
+    /// Gives every alClient control the whole client area.
     void Realign();
 
 private:
@@ -100,9 +101,9 @@ private:
 class TDXForm : public TForm {
 public:
     explicit TDXForm(TComponent* owner);
-    // Remembers the window's normal position, size and show state.
+    /// Remembers the window's normal position, size and show state.
     void SaveWindowPlacement();
-    // Applies and forgets a saved placement; nothing when none was saved.
+    /// Applies and forgets a saved placement; nothing when none was saved.
     void RestoreWindowPlacement();
 
 private:
@@ -110,5 +111,5 @@ private:
     bool placementSaved_ = false;
 };
 
-// The first form among the owners of `component` (the component itself if it is one).
+/// The first form among the owners of `component` (the component itself if it is one).
 TForm* OwnerForm(TComponent* component);

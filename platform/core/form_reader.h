@@ -1,6 +1,7 @@
-// Creating a form's components from its stored description (see
-// platform/description/form_parser.h for the text itself): the registry of component
-// classes and the reading of a description into a form.
+/// \file
+/// Creating a form's components from its stored description (see
+/// platform/description/form_parser.h for the text itself): the registry of component
+/// classes and the reading of a description into a form.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,7 @@
 class TComponent;
 class TForm;
 
-// Class name -> factory making a component with the given owner.
+/// Class name -> factory making a component with the given owner.
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
 
 class TClassRegistry {
@@ -25,7 +26,7 @@ private:
     std::map<std::string, TComponentFactory> factories_;
 };
 
-// The registry of the process; the game registers its classes at start.
+/// The registry of the process; the game registers its classes at start.
 TClassRegistry& ClassRegistry();
 
 template <class TComponentClass>
@@ -34,9 +35,9 @@ void RegisterComponentClass(const std::string& className)
     ClassRegistry().Register(className, [](TComponent* owner) -> TComponent* { return new TComponentClass(owner); });
 }
 
-// Reads `text` into `form`: parses everything, creates the components in order (owned
-// by the form), resolves identifiers that name a component of the form into links,
-// applies every setting with SetProperty, calls Loaded on the form and then on each
-// component in order, and finally runs the form's OnCreate. A fault throws EReadError
-// naming the line and leaves the form without any of the components it made.
+/// Reads `text` into `form`: parses everything, creates the components in order (owned
+/// by the form), resolves identifiers that name a component of the form into links,
+/// applies every setting with SetProperty, calls Loaded on the form and then on each
+/// component in order, and finally runs the form's OnCreate. A fault throws EReadError
+/// naming the line and leaves the form without any of the components it made.
 void ReadForm(TForm& form, std::string_view text, const TClassRegistry& registry = ClassRegistry());

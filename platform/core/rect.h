@@ -1,4 +1,5 @@
-// Integer rectangles: left, top, right, bottom with right and bottom exclusive.
+/// \file
+/// Integer rectangles: left, top, right, bottom with right and bottom exclusive.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,10 @@ inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height)
     return TRect{left, top, left + width, top + height};
 }
 
-// True when the two rectangles share at least one pixel: touching edges do not count,
-// and an empty rectangle overlaps nothing.
-// (The edge comparisons alone would let a zero-sized rectangle lying inside another
-// "overlap" it, and any rectangle around the origin overlap an empty (0, 0, 0, 0).)
+/// True when the two rectangles share at least one pixel: touching edges do not count,
+/// and an empty rectangle overlaps nothing.
+/// (The edge comparisons alone would let a zero-sized rectangle lying inside another
+/// "overlap" it, and any rectangle around the origin overlap an empty (0, 0, 0, 0).)
 inline bool RectsOverlap(const TRect& a, const TRect& b)
 {
     return a.Left < a.Right && a.Top < a.Bottom && b.Left < b.Right && b.Top < b.Bottom && a.Left < b.Right &&

@@ -1,12 +1,13 @@
-// TDXTimer: the frame timer. It is no system timer: while it runs it is the
-// application's idle handler and fires OnTimer from idle time, at most once per
-// Interval milliseconds, keeping to its schedule through lateness under one Interval
-// (but never firing twice within half an Interval) and without making up for lost time
-// beyond that. OnTimer's LagCount is the milliseconds since the last firing divided by
-// Interval. With ActiveOnly it runs only while the application is active; back in
-// front, the moment of reactivation counts as its last firing. Between firings it tells
-// the loop how long it may sleep. Enabling a second timer while another one runs is
-// refused once: it is left disabled.
+/// \file
+/// TDXTimer: the frame timer. It is no system timer: while it runs it is the
+/// application's idle handler and fires OnTimer from idle time, at most once per
+/// Interval milliseconds, keeping to its schedule through lateness under one Interval
+/// (but never firing twice within half an Interval) and without making up for lost time
+/// beyond that. OnTimer's LagCount is the milliseconds since the last firing divided by
+/// Interval. With ActiveOnly it runs only while the application is active; back in
+/// front, the moment of reactivation counts as its last firing. Between firings it tells
+/// the loop how long it may sleep. Enabling a second timer while another one runs is
+/// refused once: it is left disabled.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,9 @@ public:
     bool ActiveOnly() const { return activeOnly_; }
     void SetActiveOnly(bool activeOnly);
     bool Enabled() const { return enabled_; }
-    // Starts or stops the timer (once the form has loaded).
+    /// Starts or stops the timer (once the form has loaded).
     void SetEnabled(bool enabled);
-    // True while the timer is the application's idle handler.
+    /// True while the timer is the application's idle handler.
     bool Running() const { return running_; }
 
     TDXTimerEvent OnTimer;

@@ -1,5 +1,6 @@
-// Colours as the stored form description names them. A colour is 0x00BBGGRR; the
-// names of system colours (clBtnFace) resolve to a fixed light scheme.
+/// \file
+/// Colours as the stored form description names them. A colour is 0x00BBGGRR; the
+/// names of system colours (clBtnFace) resolve to a fixed light scheme.
 #pragma once
 
 #include <cstdint>
@@ -8,5 +9,5 @@
 
 using TColor = uint32_t;
 
-// The colour named by an identifier of the description (clBtnFace, clBlack...), if any.
+/// The colour named by an identifier of the description (clBtnFace, clBlack...), if any.
 std::optional<TColor> ColorFromIdent(std::string_view ident);

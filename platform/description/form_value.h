@@ -1,5 +1,6 @@
-// Values read from the stored form description, handed to components one property
-// at a time through TComponent::SetProperty.
+/// \file
+/// Values read from the stored form description, handed to components one property
+/// at a time through TComponent::SetProperty.
 #pragma once
 
 #include <cstdint>
@@ -11,26 +12,26 @@ struct TFormProperty;
 
 struct TFormValue {
     enum class TKind {
-        Integer,     // 229, -1
-        String,      // 'Form1'
-        Identifier,  // clBtnFace, True, FormCreate (a handler name)
-        Set,         // [doAllowReboot, doWaitVBlank]
-        Binary,      // { 0454444942 ... } hex bytes
-        Collection,  // < item ... end item ... end >
-        Component,   // an identifier that names a component of the same form, resolved
+        Integer,     ///< 229, -1
+        String,      ///< 'Form1'
+        Identifier,  ///< clBtnFace, True, FormCreate (a handler name)
+        Set,         ///< [doAllowReboot, doWaitVBlank]
+        Binary,      ///< { 0454444942 ... } hex bytes
+        Collection,  ///< < item ... end item ... end >
+        Component,   ///< an identifier that names a component of the same form, resolved
     };
     TKind Kind = TKind::Integer;
     int64_t Integer = 0;
-    std::string Text;                               // String and Identifier (also the name of a Component)
-    std::vector<std::string> Elements;              // Set
-    std::vector<uint8_t> Bytes;                     // Binary
-    std::vector<std::vector<TFormProperty>> Items;  // Collection: one property list per item
-    TComponent* Reference = nullptr;                // Component
-    int Line = 0;                                   // line of the description where the value starts
+    std::string Text;                               ///< String and Identifier (also the name of a Component)
+    std::vector<std::string> Elements;              ///< Set
+    std::vector<uint8_t> Bytes;                     ///< Binary
+    std::vector<std::vector<TFormProperty>> Items;  ///< Collection: one property list per item
+    TComponent* Reference = nullptr;                ///< Component
+    int Line = 0;                                   ///< line of the description where the value starts
 };
 
 struct TFormProperty {
-    std::string Name;  // may be dotted: Display.FixedBitCount, Keyboard.Assigns
+    std::string Name;  ///< may be dotted: Display.FixedBitCount, Keyboard.Assigns
     TFormValue Value;
     int Line = 0;
 };

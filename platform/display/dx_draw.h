@@ -1,6 +1,7 @@
-// TCustomDXDraw / TDXDraw: the display control. It owns the drawing surface `Surface`,
-// presents it in the form's window or across the whole screen, and tells its listeners
-// when its surfaces appear, change and go away.
+/// \file
+/// TCustomDXDraw / TDXDraw: the display control. It owns the drawing surface `Surface`,
+/// presents it in the form's window or across the whole screen, and tells its listeners
+/// when its surfaces appear, change and go away.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ enum class DisplayNotification {
     SurfaceSizeSet = 7,
 };
 
-// clang-format off
+/// clang-format off
 enum class TDXDrawOption {
     doFullScreen, doNoWindowChange, doAllowReboot, doWaitVBlank, doAllowPalette256,
     doSystemMemory, doStretch, doCenter, doFlip, do3D, doHardware, doRetainedMode,
@@ -36,12 +37,12 @@ enum class TDXDrawOption {
 };
 // clang-format on
 
-// The option's name as the stored form description writes it ("doWaitVBlank"); false
-// from the lookup when no option has that name (compared without regard to case).
+/// The option's name as the stored form description writes it ("doWaitVBlank"); false
+/// from the lookup when no option has that name (compared without regard to case).
 const char* DXDrawOptionName(TDXDrawOption option);
 bool FindDXDrawOption(const std::string& name, TDXDrawOption& option);
 
-// A set of TDXDrawOption values, one bit each.
+/// A set of TDXDrawOption values, one bit each.
 class TDXDrawOptions {
 public:
     TDXDrawOptions() = default;
@@ -57,8 +58,8 @@ private:
 
 class TCustomDXDraw;
 
-// A listener of the display's notifications. The pair (handler, listener) of the old
-// component is the listener object with its DisplayNotify method.
+/// A listener of the display's notifications. The pair (handler, listener) of the old
+/// component is the listener object with its DisplayNotify method.
 class TDXDrawListener {
 public:
     virtual void DisplayNotify(TCustomDXDraw& sender, DisplayNotification kind) = 0;
@@ -67,7 +68,7 @@ protected:
     ~TDXDrawListener() = default;
 };
 
-// The full-screen mode requested, the rules of the fallback search and the driver's modes.
+/// The full-screen mode requested, the rules of the fallback search and the driver's modes.
 class TDirectDrawDisplay {
 public:
     int Width() const { return width_; }
@@ -75,19 +76,19 @@ public:
     int BitCount() const { return bitCount_; }
     void SetWidth(int width) { width_ = width < 0 ? 0 : width; }
     void SetHeight(int height) { height_ = height < 0 ? 0 : height; }
-    // Throws EDirectDrawError "It should be either of 8 or 16 or 24 or 32"; the old value stays.
+    /// Throws EDirectDrawError "It should be either of 8 or 16 or 24 or 32"; the old value stays.
     void SetBitCount(int bitCount);
     bool FixedBitCount = true;
     bool FixedRatio = true;
     bool FixedSize = false;
-    // The modes of the display driver, sorted by width, height, bits; read when first
-    // needed (by the reader the display control sets; none gives no modes), forgotten
-    // by every Finalize.
+    /// The modes of the display driver, sorted by width, height, bits; read when first
+    /// needed (by the reader the display control sets; none gives no modes), forgotten
+    /// by every Finalize.
     const TDisplayModeList& DisplayModes();
 
-    // Used by the display control: where the driver's modes come from, the request a
-    // full-screen Initialize makes, the mode it set (asked for next time), and the
-    // forgetting of the modes read.
+    /// Used by the display control: where the driver's modes come from, the request a
+    /// full-screen Initialize makes, the mode it set (asked for next time), and the
+    /// forgetting of the modes read.
     void SetModeReader(std::function<TDisplayModeList()> reader) { modeReader_ = std::move(reader); }
     TDisplayModeRequest Request() const;
     void KeepModeSet(const TDirectDrawDisplayMode& mode);
@@ -107,28 +108,28 @@ public:
     explicit TCustomDXDraw(TComponent* owner);
     ~TCustomDXDraw() override;
 
-    // Makes the display objects and both surfaces in the presentation doFullScreen
-    // selects; on failure everything is released again and the error reaches the caller.
+    /// Makes the display objects and both surfaces in the presentation doFullScreen
+    /// selects; on failure everything is released again and the error reaches the caller.
     void Initialize();
-    // Sends the finalization notifications and releases what Initialize made; nothing
-    // when the display is not initialized.
+    /// Sends the finalization notifications and releases what Initialize made; nothing
+    /// when the display is not initialized.
     void Finalize();
-    // True when a frame can be drawn; makes the surface of a size change and restores a
-    // lost screen first.
+    /// True when a frame can be drawn; makes the surface of a size change and restores a
+    /// lost screen first.
     bool ReadyToDraw();
-    // Shows Surface in the control; nothing when not ready.
+    /// Shows Surface in the control; nothing when not ready.
     void Flip();
-    // How many pictures have been handed to the screen (flips and repaints), so that a
-    // caller can tell whether a frame was shown.
+    /// How many pictures have been handed to the screen (flips and repaints), so that a
+    /// caller can tell whether a frame was shown.
     int64_t Presents() const { return presents_; }
 
     bool Initialized() const;
-    // Null unless initialized. The surface of a size change is made here or by
-    // ReadyToDraw, whichever comes first; when it cannot be had, the display is
-    // finalized and EDXDrawError "Surface cannot be made" thrown.
+    /// Null unless initialized. The surface of a size change is made here or by
+    /// ReadyToDraw, whichever comes first; when it cannot be had, the display is
+    /// finalized and EDXDrawError "Surface cannot be made" thrown.
     TDirectDrawSurface* Surface() const;
-    TDirectDrawSurface* PrimarySurface() const;  // null unless initialized
-    // The size of Surface when it exists, else the stored surface size.
+    TDirectDrawSurface* PrimarySurface() const;  ///< null unless initialized
+    /// The size of Surface when it exists, else the stored surface size.
     int SurfaceWidth() const;
     int SurfaceHeight() const;
     void SetSurfaceWidth(int width);
@@ -139,18 +140,18 @@ public:
     TDirectDrawDisplay& Display();
     bool AutoInitialize = true;
     bool AutoSize = true;
-    TColor Color = 0xF0F0F0;  // clBtnFace: shown while nothing is presented
+    TColor Color = 0xF0F0F0;  ///< clBtnFace: shown while nothing is presented
 
-    // An off-screen surface in Surface's format (sharing its palette), for pictures drawn
-    // onto Surface; null when it cannot be had in that memory, or when not initialized.
+    /// An off-screen surface in Surface's format (sharing its palette), for pictures drawn
+    /// onto Surface; null when it cannot be had in that memory, or when not initialized.
     std::unique_ptr<TDirectDrawSurface> CreateSurface(int width, int height, bool systemMemory);
 
-    // A listener is told newest first, and must be unregistered before it is destroyed.
-    // Registering tells it SurfaceSizeSet and, when initialized, DisplayInitialized and
-    // SurfaceRestored (the latter with everybody else in the middle of an Initialize or
-    // a size change); unregistering from an initialized display tells it
-    // DisplayFinalized. A listener may call the display back while it hears it: the
-    // rule is written with the display's states in dx_draw.cpp.
+    /// A listener is told newest first, and must be unregistered before it is destroyed.
+    /// Registering tells it SurfaceSizeSet and, when initialized, DisplayInitialized and
+    /// SurfaceRestored (the latter with everybody else in the middle of an Initialize or
+    /// a size change); unregistering from an initialized display tells it
+    /// DisplayFinalized. A listener may call the display back while it hears it: the
+    /// rule is written with the display's states in dx_draw.cpp.
     void RegisterNotify(TDXDrawListener* listener);
     void UnregisterNotify(TDXDrawListener* listener);
 

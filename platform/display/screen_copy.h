@@ -1,6 +1,7 @@
-// The copy of a finished frame onto a screen surface, shared by the backends: 1:1 at the
-// target's position when the sizes match, scaled otherwise, clipped to the screen; the
-// screen around a frame that does not cover it is black.
+/// \file
+/// The copy of a finished frame onto a screen surface, shared by the backends: 1:1 at the
+/// target's position when the sizes match, scaled otherwise, clipped to the screen; the
+/// screen around a frame that does not cover it is black.
 #pragma once
 
 #include "skirmish/platform/core/rect.h"
@@ -9,6 +10,6 @@ class TDirectDrawSurface;
 
 void CopyToScreen(TDirectDrawSurface& screen, TDirectDrawSurface& frame, const TRect& target);
 
-// True when `target` covers the whole screen 1:1 with the frame, so that the frame
-// itself can stand for the screen.
+/// True when `target` covers the whole screen 1:1 with the frame, so that the frame
+/// itself can stand for the screen.
 bool FrameCoversScreen(const TDirectDrawSurface& screen, const TDirectDrawSurface& frame, const TRect& target);

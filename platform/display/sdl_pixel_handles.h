@@ -1,4 +1,5 @@
-// Owners for the SDL pixel objects the display uses (surfaces, palettes).
+/// \file
+/// Owners for the SDL pixel objects the display uses (surfaces, palettes).
 #pragma once
 
 #include <memory>

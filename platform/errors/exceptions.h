@@ -1,13 +1,14 @@
-// The error classes of the platform components and the sprite engine.
-// Each component raises its own class; every message is the component's English text
-// with its %s / %d placeholders filled in by Format.
+/// \file
+/// The error classes of the platform components and the sprite engine.
+/// Each component raises its own class; every message is the component's English text
+/// with its %s / %d placeholders filled in by Format.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-// The platform's general exception class; every error of ours derives from it, so the
-// application's error report can show any of them by its message.
+/// The platform's general exception class; every error of ours derives from it, so the
+/// application's error report can show any of them by its message.
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -27,12 +28,12 @@ SKIRMISH_DECLARE_ERROR(EDXInputError, Exception);
 SKIRMISH_DECLARE_ERROR(EInvalidGraphic, Exception);
 SKIRMISH_DECLARE_ERROR(EInvalidGraphicOperation, Exception);
 SKIRMISH_DECLARE_ERROR(ESpriteError, Exception);
-// A stored form description that cannot be read; the message names the line.
+/// A stored form description that cannot be read; the message names the line.
 SKIRMISH_DECLARE_ERROR(EReadError, Exception);
-// An SDL call that failed; the message carries SDL_GetError().
+/// An SDL call that failed; the message carries SDL_GetError().
 SKIRMISH_DECLARE_ERROR(EPlatformError, Exception);
 
 #undef SKIRMISH_DECLARE_ERROR
 
-// printf-style formatting of an error message ("Image '%s' not found").
+/// printf-style formatting of an error message ("Image '%s' not found").
 std::string Format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,6 @@
-// The headless backend: the headless window system with the headless display and
-// input systems, for tests and tools that run the game without a window.
+/// \file
+/// The headless backend: the headless window system with the headless display and
+/// input systems, for tests and tools that run the game without a window.
 #pragma once
 
 #include <memory>
@@ -18,8 +19,8 @@ public:
     TDisplaySystem& Display() override { return *display_; }
     TInputSystem& Input() override { return *input_; }
 
-    // The concrete systems: fake clock, event queue and recorded error reports; the
-    // in-memory screen with its failure switches; the hand-set keyboard and joystick.
+    /// The concrete systems: fake clock, event queue and recorded error reports; the
+    /// in-memory screen with its failure switches; the hand-set keyboard and joystick.
     THeadlessWindowSystem& HeadlessWindows() { return *windows_; }
     THeadlessDisplaySystem& HeadlessDisplay() { return *display_; }
     THeadlessInputSystem& HeadlessInput() { return *input_; }

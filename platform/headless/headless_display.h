@@ -1,6 +1,7 @@
-// The headless backend's display system: the same surfaces, modes and presentation as
-// on a desktop, without a window. Its "screen" is an in-memory surface that tests and
-// tools read back, and switches make each failure of the display happen on demand.
+/// \file
+/// The headless backend's display system: the same surfaces, modes and presentation as
+/// on a desktop, without a window. Its "screen" is an in-memory surface that tests and
+/// tools read back, and switches make each failure of the display happen on demand.
 #pragma once
 
 #include <memory>
@@ -21,41 +22,41 @@ public:
     void PaintBackground(TNativeWindow& window, uint32_t color) override;
     void ReleaseWindow(TNativeWindow& window) override;
 
-    // ---- The simulated machine ----
-    int DesktopBitCount = 32;  // windowed presentation's format: 8, 16, 24 or 32 bits
-    int MonitorWidth = 1920;   // what a full-screen window covers
+    /// ---- The simulated machine ----
+    int DesktopBitCount = 32;  ///< windowed presentation's format: 8, 16, 24 or 32 bits
+    int MonitorWidth = 1920;   ///< what a full-screen window covers
     int MonitorHeight = 1080;
-    TDisplayModeList Modes;  // the driver's modes; a few common sizes at every bit count
+    TDisplayModeList Modes;  ///< the driver's modes; a few common sizes at every bit count
 
-    // ---- Failure switches ----
+    /// ---- Failure switches ----
     enum class TDeviceFailure { None, LibraryNotLoaded, CannotInitialize, InterfaceTooOld };
-    TDeviceFailure FailDevice = TDeviceFailure::None;  // CreateDevice raises the matching error
-    bool RefuseAllModes = false;                       // every full-screen mode is refused
-    TDisplayModeList RefusedModes;                     // these modes are refused
-    bool FailPrimarySurface = false;                   // the screen surface cannot be made
-    bool FailVideoMemory = false;                      // off-screen surfaces cannot be had in video memory
-    bool FailSystemMemory = false;                     // ... nor in system memory
-    bool FailRestore = false;                          // a lost screen cannot be restored
-    // Marks the screen surface of the live device lost, as when another program takes
-    // the screen; false when no device is live.
+    TDeviceFailure FailDevice = TDeviceFailure::None;  ///< CreateDevice raises the matching error
+    bool RefuseAllModes = false;                       ///< every full-screen mode is refused
+    TDisplayModeList RefusedModes;                     ///< these modes are refused
+    bool FailPrimarySurface = false;                   ///< the screen surface cannot be made
+    bool FailVideoMemory = false;                      ///< off-screen surfaces cannot be had in video memory
+    bool FailSystemMemory = false;                     ///< ... nor in system memory
+    bool FailRestore = false;                          ///< a lost screen cannot be restored
+    /// Marks the screen surface of the live device lost, as when another program takes
+    /// the screen; false when no device is live.
     bool LoseScreen();
 
-    // ---- Reading back ----
-    // The screen as last shown: the live device's screen surface, else the background
-    // last painted; null before either. A frame that covers the whole screen in its
-    // format is shown in place (no copy per frame), so drawing onto the display's Surface
-    // after a Flip shows here too until the next Flip; everything else is copied.
+    /// ---- Reading back ----
+    /// The screen as last shown: the live device's screen surface, else the background
+    /// last painted; null before either. A frame that covers the whole screen in its
+    /// format is shown in place (no copy per frame), so drawing onto the display's Surface
+    /// after a Flip shows here too until the next Flip; everything else is copied.
     const TDirectDrawSurface* Screen() const;
-    // A copy of Screen() (null when there is none).
+    /// A copy of Screen() (null when there is none).
     std::unique_ptr<TDirectDrawSurface> Screenshot() const;
     bool DeviceLive() const { return live_ != nullptr; }
     bool FullScreen() const;
-    int Presents = 0;  // frames shown so far
+    int Presents = 0;  ///< frames shown so far
     bool LastPresentWaitedVBlank = false;
     TRect LastPresentTarget;
-    TDisplayModeList ModesTried;   // every SetDisplayMode, in order
-    int SurfacesMade = 0;          // off-screen surfaces made
-    int SystemMemorySurfaces = 0;  // ... of them in system memory
+    TDisplayModeList ModesTried;   ///< every SetDisplayMode, in order
+    int SurfacesMade = 0;          ///< off-screen surfaces made
+    int SystemMemorySurfaces = 0;  ///< ... of them in system memory
 
 private:
     friend class THeadlessDisplayDevice;

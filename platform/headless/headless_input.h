@@ -1,6 +1,7 @@
-// The headless backend's input system: a keyboard and one joystick that tests and
-// tools set by hand. The simulated joystick has index 0, reports its axes from -32768
-// to 32767 and, like a real one, an opened handle stays dead once it is detached.
+/// \file
+/// The headless backend's input system: a keyboard and one joystick that tests and
+/// tools set by hand. The simulated joystick has index 0, reports its axes from -32768
+/// to 32767 and, like a real one, an opened handle stays dead once it is detached.
 #pragma once
 
 #include <cstdint>
@@ -20,22 +21,22 @@ public:
     std::unique_ptr<TJoystickDevice> OpenJoystick(int index) override;
     uint32_t JoystickChanges() override { return joystickChanges_; }
 
-    // Keyboard: virtual-key codes 1 to 255; others are ignored.
+    /// Keyboard: virtual-key codes 1 to 255; others are ignored.
     void SetKeyDown(int code, bool down);
     void SetKeyboard(const TKeyboardSnapshot& keys);
     void ReleaseAllKeys();
 
-    // Joystick: attaching plugs in a new, centred stick with every button up.
+    /// Joystick: attaching plugs in a new, centred stick with every button up.
     void AttachJoystick();
     void DetachJoystick();
     bool JoystickAttached() const;
-    // Axis 0 X, 1 Y, 2 Z; values are kept within -32768 to 32767.
+    /// Axis 0 X, 1 Y, 2 Z; values are kept within -32768 to 32767.
     void SetJoystickAxis(int axis, int value);
-    // Hundredths of a degree clockwise from forward, or JoystickHatCentred.
+    /// Hundredths of a degree clockwise from forward, or JoystickHatCentred.
     void SetJoystickHat(int position);
-    // Buttons 1 to 32; others are ignored.
+    /// Buttons 1 to 32; others are ignored.
     void SetJoystickButton(int button, bool down);
-    // Makes the attached stick's reads fail (true) or succeed again (false).
+    /// Makes the attached stick's reads fail (true) or succeed again (false).
     void SetJoystickReadFails(bool fails);
 
     struct TStick;

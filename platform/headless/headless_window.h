@@ -1,7 +1,8 @@
-// The headless window system: windows whose position, border, focus and visibility
-// are plain state, an event queue that tests and tools push into, a millisecond clock
-// that moves only when told, and an error report kept in a list (and echoed to
-// standard error).
+/// \file
+/// The headless window system: windows whose position, border, focus and visibility
+/// are plain state, an event queue that tests and tools push into, a millisecond clock
+/// that moves only when told, and an error report kept in a list (and echoed to
+/// standard error).
 #pragma once
 
 #include <cstdint>
@@ -20,12 +21,12 @@ public:
 
     void SetCaption(const std::string& caption) override { caption_ = caption; }
     const std::string& Caption() const { return caption_; }
-    // Outer bounds; the client area is what the border leaves of them.
+    /// Outer bounds; the client area is what the border leaves of them.
     void SetBounds(int left, int top, int width, int height) override;
     TRect BoundsRect() const override { return bounds_; }
     int ClientWidth() const override;
     int ClientHeight() const override;
-    // Like the designed-for platform, a new border style keeps the outer bounds.
+    /// Like the designed-for platform, a new border style keeps the outer bounds.
     void SetBorderStyle(TFormBorderStyle style) override { borderStyle_ = style; }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
@@ -38,8 +39,8 @@ public:
     bool GetPlacement(TWindowPlacement& placement) const override;
     void SetPlacement(const TWindowPlacement& placement) override;
 
-    // Full-screen presentation: the window covers the screen; leaving restores the
-    // bounds it had.
+    /// Full-screen presentation: the window covers the screen; leaving restores the
+    /// bounds it had.
     void SetFullScreen(bool fullScreen, int screenWidth, int screenHeight);
     bool FullScreen() const { return fullScreen_; }
     void SetMaximized(bool maximized) { maximized_ = maximized; }
@@ -65,31 +66,31 @@ class THeadlessWindowSystem : public TWindowSystem {
 public:
     std::unique_ptr<TNativeWindow> CreateNativeWindow() override;
     uint32_t Milliseconds() override { return clock_; }
-    // Takes the next queued event. With AdvanceClockOnWait, a wait that finds nothing
-    // moves the clock by its timeout (so a message loop can run against the fake clock).
+    /// Takes the next queued event. With AdvanceClockOnWait, a wait that finds nothing
+    /// moves the clock by its timeout (so a message loop can run against the fake clock).
     bool WaitEvent(TPlatformEvent& event, int timeoutMs) override;
     void PostQuit() override;
     void ShowErrorReport(const std::string& title, const std::string& message) override;
 
-    // The fake clock.
+    /// The fake clock.
     void Advance(uint32_t ms) { clock_ += ms; }
     void Set(uint32_t ms) { clock_ = ms; }
     bool AdvanceClockOnWait = false;
 
-    // Events for the loop to dispatch, in order.
+    /// Events for the loop to dispatch, in order.
     void Push(const TPlatformEvent& event) { queue_.push_back(event); }
     void PushKeyDown(uint16_t key, TShiftState shift = {}, bool repeat = false);
     void PushResize(THeadlessWindow& window, int clientWidth, int clientHeight);
-    // Moves the input focus to or away from a window and queues the matching event.
+    /// Moves the input focus to or away from a window and queues the matching event.
     void PushFocus(THeadlessWindow& window, bool focused);
     size_t PendingEvents() const { return queue_.size(); }
 
-    // Every error report so far (the messages).
+    /// Every error report so far (the messages).
     const std::vector<std::string>& ErrorReports() const { return errors_; }
     void ClearErrorReports() { errors_.clear(); }
     bool EchoErrorReports = true;
 
-    // Windows created and not yet destroyed, oldest first.
+    /// Windows created and not yet destroyed, oldest first.
     const std::vector<THeadlessWindow*>& Windows() const { return windows_; }
 
 private:

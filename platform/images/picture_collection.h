@@ -1,4 +1,5 @@
-// The ordered items of an image list, with an index on their names.
+/// \file
+/// The ordered items of an image list, with an index on their names.
 #pragma once
 
 #include <memory>
@@ -12,8 +13,8 @@
 class TCustomDXDraw;
 class TCustomDXImageList;
 
-// The ordered items of an image list, with an index on their names and, while bound to
-// an initialized display, the link to it.
+/// The ordered items of an image list, with an index on their names and, while bound to
+/// an initialized display, the link to it.
 class TPictureCollection {
 public:
     explicit TPictureCollection(TCustomDXImageList* owner = nullptr);
@@ -25,22 +26,22 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     TPictureCollectionItem& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
     TPictureCollectionItem& operator[](int index) const { return Items(index); }
-    // A new item at the end, initialized when the collection is bound to an initialized display.
+    /// A new item at the end, initialized when the collection is bound to an initialized display.
     TPictureCollectionItem& Add();
     void Delete(int index);
     void Clear();
 
-    // The item of that name, without regard to (ASCII) case; when several share it, the one
-    // named last. Throws EPictureCollectionError "Image '%s' not found".
+    /// The item of that name, without regard to (ASCII) case; when several share it, the one
+    /// named last. Throws EPictureCollectionError "Image '%s' not found".
     TPictureCollectionItem& Find(std::string_view name) const;
 
-    // The display while bound to an initialized one, else null.
+    /// The display while bound to an initialized one, else null.
     TCustomDXDraw* DXDraw() const { return display_; }
     bool Initialized() const { return initialized_; }
 
-    // Following the display (see TCustomDXImageList::DisplayNotify): initialize every item,
-    // later ones too, with `maker` giving their surfaces; make every item's surfaces; free
-    // them all. Tests and tools may drive a collection this way without a display.
+    /// Following the display (see TCustomDXImageList::DisplayNotify): initialize every item,
+    /// later ones too, with `maker` giving their surfaces; make every item's surfaces; free
+    /// them all. Tests and tools may drive a collection this way without a display.
     void InitializeItems(TCustomDXDraw* display, TSurfaceMaker maker);
     void RestoreItems();
     void FinalizeItems();

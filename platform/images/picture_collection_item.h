@@ -1,6 +1,7 @@
-// An image item: a named picture (a TDIB) and, while its collection is bound to an
-// initialized display, surfaces made from it in the display's pixel format, cut into
-// the patterns that sprites draw.
+/// \file
+/// An image item: a named picture (a TDIB) and, while its collection is bound to an
+/// initialized display, surfaces made from it in the display's pixel format, cut into
+/// the patterns that sprites draw.
 #pragma once
 
 #include <functional>
@@ -15,8 +16,8 @@
 class TDirectDrawSurface;
 class TPictureCollection;
 
-// Makes an off-screen surface in the display's pixel format; null when it cannot be had
-// in that memory (video memory unless `systemMemory`).
+/// Makes an off-screen surface in the display's pixel format; null when it cannot be had
+/// in that memory (video memory unless `systemMemory`).
 using TSurfaceMaker = std::function<std::unique_ptr<TDirectDrawSurface>(int width, int height, bool systemMemory)>;
 
 class TPictureCollectionItem {
@@ -27,7 +28,7 @@ public:
 
     TPictureCollection& Collection() const { return collection_; }
     const std::string& Name() const { return name_; }
-    // Giving a name makes this item the one Find returns for it.
+    /// Giving a name makes this item the one Find returns for it.
     void SetName(const std::string& name);
     TDIB& Picture() { return picture_; }
     const TDIB& Picture() const { return picture_; }
@@ -36,26 +37,26 @@ public:
     int PatternHeight = 0;
     int SkipWidth = 0;
     int SkipHeight = 0;
-    bool SystemMemory = false;  // set by the item itself when video memory was not available
+    bool SystemMemory = false;  ///< set by the item itself when video memory was not available
     bool Transparent = true;
-    TColor TransparentColor = 0;  // 0x00BBGGRR: black
+    TColor TransparentColor = 0;  ///< 0x00BBGGRR: black
 
-    // PatternWidth / PatternHeight when above 0, otherwise the picture's size.
+    /// PatternWidth / PatternHeight when above 0, otherwise the picture's size.
     int Width() const;
     int Height() const;
-    // True while the item belongs to a collection bound to an initialized display.
+    /// True while the item belongs to a collection bound to an initialized display.
     bool Initialized() const { return initialized_; }
 
-    // The patterns exist from the display's SurfaceRestored until it is finalized.
+    /// The patterns exist from the display's SurfaceRestored until it is finalized.
     int PatternCount() const { return static_cast<int>(patterns_.size()); }
-    // The pattern's rectangle on its surface; (0, 0, 0, 0) for a bad index.
+    /// The pattern's rectangle on its surface; (0, 0, 0, 0) for a bad index.
     TRect PatternRect(int index) const;
-    // The surface holding the pattern; null for a bad index.
+    /// The surface holding the pattern; null for a bad index.
     TDirectDrawSurface* PatternSurface(int index) const;
 
-    // Draws pattern `index` with its top-left at (x, y) of `dest`, clipped to both surfaces,
-    // leaving out the ColorKey pixels when Transparent; nothing for a bad index or an item
-    // without surfaces.
+    /// Draws pattern `index` with its top-left at (x, y) of `dest`, clipped to both surfaces,
+    /// leaving out the ColorKey pixels when Transparent; nothing for a bad index or an item
+    /// without surfaces.
     void DrawPattern(TDirectDrawSurface& dest, int x, int y, int index);
 
 private:

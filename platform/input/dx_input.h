@@ -1,7 +1,8 @@
-// TCustomDXInput / TDXInput: the input component of a form. It owns a joystick, a
-// keyboard and a mouse, and Update merges their states into CurrentStates, which the
-// game reads once per frame. Devices are read only while the main window (the first
-// form among the component's owners) has the input focus, unless ActiveOnly is off.
+/// \file
+/// TCustomDXInput / TDXInput: the input component of a form. It owns a joystick, a
+/// keyboard and a mouse, and Update merges their states into CurrentStates, which the
+/// game reads once per frame. Devices are read only while the main window (the first
+/// form among the component's owners) has the input focus, unless ActiveOnly is off.
 #pragma once
 
 #include <array>
@@ -19,7 +20,7 @@ class TCustomDXInput : public TComponent {
 public:
     using TForegroundTest = std::function<bool()>;
 
-    // Throws EDXInputError "Form not found" when no owner is a form.
+    /// Throws EDXInputError "Form not found" when no owner is a form.
     explicit TCustomDXInput(TComponent* owner);
     ~TCustomDXInput() override;
 
@@ -32,28 +33,28 @@ public:
 
     const InputStates& CurrentStates() const { return currentStates_; }
     void SetCurrentStates(const InputStates& states) { currentStates_ = states; }
-    // The merged device states of the previous Update.
+    /// The merged device states of the previous Update.
     const InputStates& PreviousStates() const { return previousStates_; }
 
     bool ActiveOnly() const { return activeOnly_; }
     void SetActiveOnly(bool activeOnly) { activeOnly_ = activeOnly; }
-    // Kept for the stored settings; both ways of reading give the same states here.
-    // The mouse needs it set to be opened.
+    /// Kept for the stored settings; both ways of reading give the same states here.
+    /// The mouse needs it set to be opened.
     bool UseDirectInput() const { return opening_.UseDirectInput; }
     void SetUseDirectInput(bool useDirectInput) { opening_.UseDirectInput = useDirectInput; }
 
     TForm& MainForm() const { return *form_; }
 
-    // Opens every device by its settings (joystick, keyboard, mouse), then updates once.
+    /// Opens every device by its settings (joystick, keyboard, mouse), then updates once.
     void OpenDevices();
-    // Reads every device and brings CurrentStates up to date. Allocates nothing.
+    /// Reads every device and brings CurrentStates up to date. Allocates nothing.
     void Update();
 
-    // False while ActiveOnly is set and the main window does not have the input focus.
+    /// False while ActiveOnly is set and the main window does not have the input focus.
     bool MayReadDevices() const;
 
-    // Seams for tests and tools: replace the foreground test (empty: the main window's
-    // focus) and the input system (null: the current backend's).
+    /// Seams for tests and tools: replace the foreground test (empty: the main window's
+    /// focus) and the input system (null: the current backend's).
     void SetForegroundTest(TForegroundTest test) { foregroundTest_ = std::move(test); }
     void SetInputSystem(TInputSystem* system) { opening_.System = system; }
 
@@ -77,9 +78,9 @@ private:
     TForegroundTest foregroundTest_;
 };
 
-// The component as placed on a form: it takes its settings from the stored form
-// description, under the names ActiveOnly, UseDirectInput and Device.Setting
-// (Keyboard.Assigns as its 432-byte block, Joystick.DeadZoneX, Mouse.Enabled...).
+/// The component as placed on a form: it takes its settings from the stored form
+/// description, under the names ActiveOnly, UseDirectInput and Device.Setting
+/// (Keyboard.Assigns as its 432-byte block, Joystick.DeadZoneX, Mouse.Enabled...).
 class TDXInput : public TCustomDXInput {
 public:
     explicit TDXInput(TComponent* owner) : TCustomDXInput(owner) {}

@@ -1,8 +1,9 @@
-// The input component's three devices: joystick, keyboard and mouse. Each keeps its
-// settings, whether it is open, a fixed-size raw snapshot and the states it set at its
-// last update (DeviceStates). The component (dx_input.h) owns them, hands them what they
-// need to open and to read (TInputDeviceOpening, Update's input system) and merges
-// their states in Update; a device knows nothing of the component.
+/// \file
+/// The input component's three devices: joystick, keyboard and mouse. Each keeps its
+/// settings, whether it is open, a fixed-size raw snapshot and the states it set at its
+/// last update (DeviceStates). The component (dx_input.h) owns them, hands them what they
+/// need to open and to read (TInputDeviceOpening, Update's input system) and merges
+/// their states in Update; a device knows nothing of the component.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,13 @@
 #include "skirmish/platform/input/input_system.h"
 #include "skirmish/platform/input/key_assigns.h"
 
-// What the component hands its devices when it opens them. A device keeps it (the
-// component owns it and keeps it up to date), so that a setting changed later (Enabled,
-// a joystick's ID) can close and open the device again at once.
+/// What the component hands its devices when it opens them. A device keeps it (the
+/// component owns it and keeps it up to date), so that a setting changed later (Enabled,
+/// a joystick's ID) can close and open the device again at once.
 struct TInputDeviceOpening {
-    // Where devices are opened from; null while no input system is known (no backend).
+    /// Where devices are opened from; null while no input system is known (no backend).
     TInputSystem* System = nullptr;
-    // The component's UseDirectInput: the mouse can be opened only with it.
+    /// The component's UseDirectInput: the mouse can be opened only with it.
     bool UseDirectInput = true;
 };
 
@@ -30,40 +31,40 @@ public:
     TCustomInput& operator=(const TCustomInput&) = delete;
 
     bool Enabled() const { return enabled_; }
-    // Once the component has opened its devices, this opens or closes the device at once.
+    /// Once the component has opened its devices, this opens or closes the device at once.
     void SetEnabled(bool enabled);
     bool BindInputStates() const { return bindInputStates_; }
     void SetBindInputStates(bool bind) { bindInputStates_ = bind; }
-    // Stored only: no device of this platform plays force-feedback effects.
+    /// Stored only: no device of this platform plays force-feedback effects.
     bool ForceFeedback() const { return forceFeedback_; }
     void SetForceFeedback(bool forceFeedback) { forceFeedback_ = forceFeedback; }
 
     bool Opened() const { return opened_; }
     const InputStates& DeviceStates() const { return deviceStates_; }
 
-    // Opens the device by its settings from `opening`, which it keeps (it must outlive
-    // the device); a device that cannot be opened stays closed.
+    /// Opens the device by its settings from `opening`, which it keeps (it must outlive
+    /// the device); a device that cannot be opened stays closed.
     void Open(const TInputDeviceOpening& opening);
-    // Closes the device and forgets the opening: settings changed afterwards wait for
-    // the next Open.
+    /// Closes the device and forgets the opening: settings changed afterwards wait for
+    /// the next Open.
     void Close();
-    // Clears the states and the snapshot, then reads the device from `system` when it
-    // is open; a null `system` means the component may not read now.
+    /// Clears the states and the snapshot, then reads the device from `system` when it
+    /// is open; a null `system` means the component may not read now.
     void Update(TInputSystem* system);
 
 protected:
-    // Opens the device by its settings from `opening` (closed before).
+    /// Opens the device by its settings from `opening` (closed before).
     virtual void OpenDevice(const TInputDeviceOpening& opening) = 0;
     virtual void CloseDevice() { opened_ = false; }
-    // Called by Update when the component may read, once the device was handed its
-    // opening: a device whose hardware can come and go opens itself again here when
-    // it did.
+    /// Called by Update when the component may read, once the device was handed its
+    /// opening: a device whose hardware can come and go opens itself again here when
+    /// it did.
     virtual void FollowAttachedDevices(TInputSystem& /*system*/, const TInputDeviceOpening& /*opening*/) {}
     virtual void ClearSnapshot() = 0;
-    // Takes a fresh snapshot from `system` and adds the states it sets.
+    /// Takes a fresh snapshot from `system` and adds the states it sets.
     virtual void ReadDevice(TInputSystem& system, InputStates& states) = 0;
-    // Closes and opens again after a setting that decides the opening changed, if the
-    // device was handed its opening already.
+    /// Closes and opens again after a setting that decides the opening changed, if the
+    /// device was handed its opening already.
     void Reopen();
 
     bool opened_ = false;
@@ -82,7 +83,7 @@ public:
 
     const TKeyAssignList& Assigns() const { return assigns_; }
     void SetAssigns(const TKeyAssignList& assigns) { assigns_ = assigns; }
-    // Whether key `code` was down at the last update.
+    /// Whether key `code` was down at the last update.
     bool Keys(int code) const { return code >= 0 && code < 256 && keys_[static_cast<size_t>(code)]; }
 
 protected:
@@ -100,13 +101,13 @@ public:
     TJoystick();
     ~TJoystick() override;
 
-    // Index of the attached joystick to open; negative: none.
+    /// Index of the attached joystick to open; negative: none.
     int ID() const { return id_; }
     void SetID(int id);
-    // Stored only: there is no force feedback, so there is no spring to switch off.
+    /// Stored only: there is no force feedback, so there is no spring to switch off.
     bool AutoCenter() const { return autoCenter_; }
     void SetAutoCenter(bool autoCenter) { autoCenter_ = autoCenter; }
-    // Dead zones in percent, kept within 0 to 100; ranges kept at 0 or more.
+    /// Dead zones in percent, kept within 0 to 100; ranges kept at 0 or more.
     int DeadZoneX() const { return deadZoneX_; }
     int DeadZoneY() const { return deadZoneY_; }
     int DeadZoneZ() const { return deadZoneZ_; }
@@ -120,7 +121,7 @@ public:
     void SetRangeY(int range) { rangeY_ = ClampRange(range); }
     void SetRangeZ(int range) { rangeZ_ = ClampRange(range); }
 
-    // The last update's snapshot: scaled axes, the first hat and the buttons.
+    /// The last update's snapshot: scaled axes, the first hat and the buttons.
     int X() const { return x_; }
     int Y() const { return y_; }
     int Z() const { return z_; }
@@ -135,8 +136,8 @@ protected:
     void CloseDevice() override;
     void ClearSnapshot() override;
     void ReadDevice(TInputSystem& system, InputStates& states) override;
-    // A stick attached or removed since the last opening: the stick at index ID is
-    // opened again (or the device closed when there is none), from this Update on.
+    /// A stick attached or removed since the last opening: the stick at index ID is
+    /// opened again (or the device closed when there is none), from this Update on.
     void FollowAttachedDevices(TInputSystem& system, const TInputDeviceOpening& opening) override;
 
 private:
@@ -155,15 +156,15 @@ private:
     uint32_t buttons_ = 0;
 };
 
-// The mouse sets no state on this platform; it exists for its settings, and opening
-// it keeps the rule that a mouse needs DirectInput (here: UseDirectInput).
+/// The mouse sets no state on this platform; it exists for its settings, and opening
+/// it keeps the rule that a mouse needs DirectInput (here: UseDirectInput).
 class TMouse : public TCustomInput {
 public:
     TMouse();
 
 protected:
-    // Throws EDXInputError "DirectInput is necessary to use the mouse" when enabled
-    // without UseDirectInput.
+    /// Throws EDXInputError "DirectInput is necessary to use the mouse" when enabled
+    /// without UseDirectInput.
     void OpenDevice(const TInputDeviceOpening& opening) override;
     void ClearSnapshot() override {}
     void ReadDevice(TInputSystem&, InputStates&) override {}

@@ -1,12 +1,13 @@
-// The input states: 36 on/off states that the keyboard and the joystick set and the
-// game reads. InputStates is a set of them stored as a 36-bit mask, state n in bit n,
-// so byte k of the set (Byte(k)) holds states 8k to 8k + 7 with state n at bit n mod 8.
+/// \file
+/// The input states: 36 on/off states that the keyboard and the joystick set and the
+/// game reads. InputStates is a set of them stored as a 36-bit mask, state n in bit n,
+/// so byte k of the set (Byte(k)) holds states 8k to 8k + 7 with state n at bit n mod 8.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
-// clang-format off
+/// clang-format off
 enum TDXInputState : uint8_t {
     StateUp, StateDown, StateLeft, StateRight,
     StateButton1, StateButton2, StateButton3, StateButton4,
@@ -22,7 +23,7 @@ enum TDXInputState : uint8_t {
 
 constexpr int InputStateCount = 36;
 
-// The state of joystick button n (1 to 32).
+/// The state of joystick button n (1 to 32).
 constexpr TDXInputState ButtonState(int button) { return static_cast<TDXInputState>(StateButton1 + button - 1); }
 
 class InputStates {
@@ -35,7 +36,7 @@ public:
         for (TDXInputState s : states)
             Include(s);
     }
-    // Bits above the 36th are dropped.
+    /// Bits above the 36th are dropped.
     static constexpr InputStates FromMask(uint64_t mask)
     {
         InputStates s;
@@ -49,10 +50,10 @@ public:
     constexpr void Clear() { bits_ = 0; }
     constexpr bool Empty() const { return bits_ == 0; }
     constexpr uint64_t Mask() const { return bits_; }
-    // Byte index (0 to 4) of the byte-wise layout.
+    /// Byte index (0 to 4) of the byte-wise layout.
     constexpr uint8_t Byte(int index) const { return static_cast<uint8_t>(bits_ >> (8 * index)); }
 
-    // Union, difference and intersection, as with sets.
+    /// Union, difference and intersection, as with sets.
     constexpr InputStates operator+(InputStates other) const { return FromMask(bits_ | other.bits_); }
     constexpr InputStates operator-(InputStates other) const { return FromMask(bits_ & ~other.bits_); }
     constexpr InputStates operator*(InputStates other) const { return FromMask(bits_ & other.bits_); }

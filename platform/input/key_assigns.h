@@ -1,6 +1,7 @@
-// The key table: for each input state, three virtual-key codes that set it (0: none).
-// Stored with the form as one 432-byte block, row after row, each code an unsigned
-// 32-bit little-endian integer: the codes of row n lie at bytes 12n, 12n + 4, 12n + 8.
+/// \file
+/// The key table: for each input state, three virtual-key codes that set it (0: none).
+/// Stored with the form as one 432-byte block, row after row, each code an unsigned
+/// 32-bit little-endian integer: the codes of row n lie at bytes 12n, 12n + 4, 12n + 8.
 #pragma once
 
 #include <array>
@@ -15,11 +16,11 @@ using TKeyAssignList = std::array<TKeyAssign, InputStateCount>;
 
 constexpr size_t KeyAssignsBlockSize = InputStateCount * 3 * 4;
 
-// The built-in table: K/J/H/L, the arrows and keypad 8/2/4/6 for the four directions,
-// Z and Space for button 1, X and Enter for button 2, F2 for button 9.
+/// The built-in table: K/J/H/L, the arrows and keypad 8/2/4/6 for the four directions,
+/// Z and Space for button 1, X and Enter for button 2, F2 for button 9.
 TKeyAssignList DefaultKeyAssigns();
 
-// Only codes 1 to 255 name a key; 0 and anything above never match.
+/// Only codes 1 to 255 name a key; 0 and anything above never match.
 constexpr bool IsKeyCode(uint32_t code) { return code >= 1 && code <= 255; }
 
 TKeyAssignList KeyAssignsFromBlock(std::span<const uint8_t, KeyAssignsBlockSize> block);

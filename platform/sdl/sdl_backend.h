@@ -1,5 +1,6 @@
-// The SDL backend: SDL started for the backend's lifetime, the SDL window system and
-// the SDL display and input systems made with it.
+/// \file
+/// The SDL backend: SDL started for the backend's lifetime, the SDL window system and
+/// the SDL display and input systems made with it.
 #pragma once
 
 #include <memory>
@@ -9,18 +10,18 @@
 #include "skirmish/platform/input/input_system.h"
 #include "skirmish/platform/sdl/sdl_window.h"
 
-// SDL_Init / SDL_Quit.
+/// SDL_Init / SDL_Quit.
 class TSdlLibrary {
 public:
-    TSdlLibrary();  // throws EPlatformError when SDL's video cannot start
+    TSdlLibrary();  ///< throws EPlatformError when SDL's video cannot start
     ~TSdlLibrary();
     TSdlLibrary(const TSdlLibrary&) = delete;
     TSdlLibrary& operator=(const TSdlLibrary&) = delete;
 };
 
-// Choices of the player that the SDL backend carries out.
+/// Choices of the player that the SDL backend carries out.
 struct TSdlBackendSettings {
-    // One frame per refresh of the display, whatever its rate (TSdlDisplaySystem).
+    /// One frame per refresh of the display, whatever its rate (TSdlDisplaySystem).
     bool PaceToDisplay = false;
 };
 

@@ -1,6 +1,7 @@
-// The SDL backend's display system: an SDL renderer on each form's window, made at its
-// first use and kept for the window, and the display devices that show the game's frames
-// with it (TSdlDisplayDevice, sdl_display_device.h, tells how).
+/// \file
+/// The SDL backend's display system: an SDL renderer on each form's window, made at its
+/// first use and kept for the window, and the display devices that show the game's frames
+/// with it (TSdlDisplayDevice, sdl_display_device.h, tells how).
 #pragma once
 
 #include <memory>
@@ -24,11 +25,11 @@ public:
     void PaintBackground(TNativeWindow& window, uint32_t color) override;
     void ReleaseWindow(TNativeWindow& window) override;
 
-    // SDL's render driver to use ("opengl", "software"...); empty lets SDL choose, an
-    // accelerated one where it can.
+    /// SDL's render driver to use ("opengl", "software"...); empty lets SDL choose, an
+    /// accelerated one where it can.
     std::string RenderDriver;
-    // Every frame that asks for the vertical blank waits for it, whatever the display's
-    // refresh rate: at most one frame per refresh (the pacing of the original platform).
+    /// Every frame that asks for the vertical blank waits for it, whatever the display's
+    /// refresh rate: at most one frame per refresh (the pacing of the original platform).
     bool PaceToDisplay = false;
 
 private:

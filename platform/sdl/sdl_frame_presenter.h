@@ -1,20 +1,21 @@
-// Full-screen frames shown by a thread of their own, so that scaling a frame up to a
-// large monitor never delays the game's next frame.
-//
-// The game's thread hands each finished frame over (a copy of the game's screen, 300 KB
-// at 640 x 480 x 8 bits) into a one-frame mailbox and goes on at once. The presenter
-// thread takes the newest frame in the mailbox, scales it sharp-bilinear in one pass
-// straight into the window's framebuffer (only the picture's rectangle; the black bars
-// are cleared when the framebuffer is taken) and puts that rectangle on the screen, at
-// most once per refresh of the display. A frame handed while the presenter is busy is
-// replaced by the next one and never shown.
-//
-// Only where that is safe from a second thread: the window's framebuffer is SDL's own
-// memory put on the screen by the video driver (X11 with shared memory; the dummy driver
-// of the tests), not a texture of another renderer, and the game's renderer on the window
-// is SDL's software renderer, which the game's thread leaves alone while the presenter
-// runs. The framebuffer is taken again on the game's thread, with the presenter stopped,
-// when the window's size changes.
+/// \file
+/// Full-screen frames shown by a thread of their own, so that scaling a frame up to a
+/// large monitor never delays the game's next frame.
+///
+/// The game's thread hands each finished frame over (a copy of the game's screen, 300 KB
+/// at 640 x 480 x 8 bits) into a one-frame mailbox and goes on at once. The presenter
+/// thread takes the newest frame in the mailbox, scales it sharp-bilinear in one pass
+/// straight into the window's framebuffer (only the picture's rectangle; the black bars
+/// are cleared when the framebuffer is taken) and puts that rectangle on the screen, at
+/// most once per refresh of the display. A frame handed while the presenter is busy is
+/// replaced by the next one and never shown.
+///
+/// Only where that is safe from a second thread: the window's framebuffer is SDL's own
+/// memory put on the screen by the video driver (X11 with shared memory; the dummy driver
+/// of the tests), not a texture of another renderer, and the game's renderer on the window
+/// is SDL's software renderer, which the game's thread leaves alone while the presenter
+/// runs. The framebuffer is taken again on the game's thread, with the presenter stopped,
+/// when the window's size changes.
 #pragma once
 
 #include <array>
@@ -39,27 +40,27 @@ struct SDL_Window;
 
 class TSdlFramePresenter {
 public:
-    // Whether frames of `window`, drawn by `renderer`, can be presented this way.
+    /// Whether frames of `window`, drawn by `renderer`, can be presented this way.
     static bool Usable(SDL_Window* window, SDL_Renderer* renderer);
 
-    // For a game's screen of pictureWidth x pictureHeight on a monitor of `refreshRate`
-    // Hz (0: unknown, taken as 60). Throws nothing; Hand drops frames it cannot show.
+    /// For a game's screen of pictureWidth x pictureHeight on a monitor of `refreshRate`
+    /// Hz (0: unknown, taken as 60). Throws nothing; Hand drops frames it cannot show.
     TSdlFramePresenter(SDL_Window* window, int pictureWidth, int pictureHeight, int refreshRate);
     ~TSdlFramePresenter();
     TSdlFramePresenter(const TSdlFramePresenter&) = delete;
     TSdlFramePresenter& operator=(const TSdlFramePresenter&) = delete;
 
-    // The game's thread: copies the finished frame (the picture's size, in the screen's
-    // format) into the mailbox. Never waits for a present.
+    /// The game's thread: copies the finished frame (the picture's size, in the screen's
+    /// format) into the mailbox. Never waits for a present.
     void Hand(TDirectDrawSurface& frame);
 
-    // The window was uncovered: the whole framebuffer, bars included, goes out again.
+    /// The window was uncovered: the whole framebuffer, bars included, goes out again.
     void Exposed();
 
-    // Waits (up to a second) until the newest frame handed has been shown.
+    /// Waits (up to a second) until the newest frame handed has been shown.
     void Finish();
 
-    // Frames put on the screen so far.
+    /// Frames put on the screen so far.
     uint64_t Shown() const { return shownCount_.load(); }
 
 private:
@@ -112,6 +113,6 @@ private:
     std::thread thread_;
 };
 
-// Waits until every presenter has shown the newest frame handed to it: for tests, which
-// read the window's pixels after a frame.
+/// Waits until every presenter has shown the newest frame handed to it: for tests, which
+/// read the window's pixels after a frame.
 void FinishSdlPresents();

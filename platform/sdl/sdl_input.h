@@ -1,9 +1,10 @@
-// The SDL backend's input system: the keyboard from SDL's key state array, turned
-// into virtual-key codes by the platform's one key table, and joysticks through SDL's
-// joystick subsystem, which this object holds initialized for its lifetime. Sticks
-// may be attached and removed while the game runs (each look at the changes compares
-// the attached sticks with the previous look); when the joystick subsystem cannot
-// start there are no sticks, and the keyboard works alone.
+/// \file
+/// The SDL backend's input system: the keyboard from SDL's key state array, turned
+/// into virtual-key codes by the platform's one key table, and joysticks through SDL's
+/// joystick subsystem, which this object holds initialized for its lifetime. Sticks
+/// may be attached and removed while the game runs (each look at the changes compares
+/// the attached sticks with the previous look); when the joystick subsystem cannot
+/// start there are no sticks, and the keyboard works alone.
 #pragma once
 
 #include <SDL_stdinc.h>
@@ -17,8 +18,8 @@ class TWindowSystem;
 class TSdlInputSystem : public TInputSystem {
 public:
     TSdlInputSystem();
-    // `startJoysticks` starts SDL's joystick subsystem and answers whether it did;
-    // tests put a failing one in its place.
+    /// `startJoysticks` starts SDL's joystick subsystem and answers whether it did;
+    /// tests put a failing one in its place.
     explicit TSdlInputSystem(bool (*startJoysticks)());
     ~TSdlInputSystem() override;
 
@@ -26,7 +27,7 @@ public:
     int JoystickCount() override;
     std::unique_ptr<TJoystickDevice> OpenJoystick(int index) override;
     uint32_t JoystickChanges() override;
-    // Whether the joystick subsystem started.
+    /// Whether the joystick subsystem started.
     bool JoysticksAvailable() const { return subsystem_ != nullptr; }
 
     class TJoystickSubsystem;
@@ -35,9 +36,9 @@ private:
     std::shared_ptr<TJoystickSubsystem> subsystem_;  // opened sticks share it; null when it did not start
 };
 
-// Turns SDL's key state array (one flag per scancode) into virtual-key flags; each
-// held scancode counts under the virtual-key code of its key in the current layout
-// (VirtualKeyOfKey: letter keys of non-Latin layouts by their place).
+/// Turns SDL's key state array (one flag per scancode) into virtual-key flags; each
+/// held scancode counts under the virtual-key code of its key in the current layout
+/// (VirtualKeyOfKey: letter keys of non-Latin layouts by their place).
 void KeyboardSnapshotFromScancodes(const Uint8* scancodeState, int scancodeCount, TKeyboardSnapshot& keys);
 
 std::unique_ptr<TSdlInputSystem> CreateSdlInputSystem(TWindowSystem& windows);

@@ -1,6 +1,7 @@
-// Owners for every SDL object the backend makes: each handle is freed by its own SDL
-// call when its owner goes. Surfaces and palettes belong to the display's pixels and
-// have their owners there (platform/display/sdl_pixel_handles.h).
+/// \file
+/// Owners for every SDL object the backend makes: each handle is freed by its own SDL
+/// call when its owner goes. Surfaces and palettes belong to the display's pixels and
+/// have their owners there (platform/display/sdl_pixel_handles.h).
 #pragma once
 
 #include <memory>

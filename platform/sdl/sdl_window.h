@@ -1,5 +1,6 @@
-// The SDL window system: top-level windows, the event queue turned into our events,
-// SDL's millisecond clock, the quit message and the error message box.
+/// \file
+/// The SDL window system: top-level windows, the event queue turned into our events,
+/// SDL's millisecond clock, the quit message and the error message box.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,9 @@ struct SDL_WindowEvent;
 
 class TSdlWindowSystem;
 
-// One SDL window. Outer sizes are the client size plus the frame the window manager
-// draws; until that frame is known the frame of the designed-for platform stands in,
-// so a stored outer size gives the client size the form was designed with.
+/// One SDL window. Outer sizes are the client size plus the frame the window manager
+/// draws; until that frame is known the frame of the designed-for platform stands in,
+/// so a stored outer size gives the client size the form was designed with.
 class TSdlWindow : public TNativeWindow {
 public:
     TSdlWindow();
@@ -30,7 +31,7 @@ public:
     TRect BoundsRect() const override;
     int ClientWidth() const override;
     int ClientHeight() const override;
-    // Keeps the outer bounds, as the designed-for platform does.
+    /// Keeps the outer bounds, as the designed-for platform does.
     void SetBorderStyle(TFormBorderStyle style) override;
     void SetCursorVisible(bool visible) override;
     void Show() override;
@@ -41,7 +42,7 @@ public:
     void SetPlacement(const TWindowPlacement& placement) override;
     void SetIcon(const TDIB& picture, TColor transparentColor) override;
 
-    // Keeps the normal (restored) bounds up to date as the window moves and sizes.
+    /// Keeps the normal (restored) bounds up to date as the window moves and sizes.
     void WindowEvent(const SDL_WindowEvent& event);
 
 private:
