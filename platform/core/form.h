@@ -18,9 +18,11 @@ class TControl;
 
 /// Case-insensitive order of names, as the description's names are compared.
 struct TTextLess {
+    /// True when `a` comes before `b`, case aside.
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
+/// One top-level window with its controls.
 class TForm : public TComponent {
 public:
     /// Creates the form's window (hidden) through the current backend.
@@ -30,29 +32,49 @@ public:
     ~TForm() override;
 
     /// Window settings (outer size, border included).
+    ///@{
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
     void SetBounds(int left, int top, int width, int height);
+    ///@}
+    /// The size of the window's client area.
+    ///@{
     int ClientWidth() const;
     int ClientHeight() const;
+    ///@}
+    /// The window's title.
+    ///@{
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    ///@}
+    /// The window's border.
+    ///@{
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
+    ///@}
+    /// The background colour.
+    ///@{
     TColor Color() const { return color_; }
     void SetColor(TColor color) { color_ = color; }
+    ///@}
+    /// Stored only: the form hears every key, as no control takes the focus.
+    ///@{
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
+    ///@}
+    /// Stored only.
     bool OldCreateOrder() const { return oldCreateOrder_; }
 
-    TNotifyEvent OnCreate;
-    TKeyEvent OnKeyDown;
+    TNotifyEvent OnCreate;  ///< run by DoCreate, once the stored description has been read
+    TKeyEvent OnKeyDown;    ///< run for each key pressed (and each auto-repeat)
 
     /// Shows the window; the controls hear FormShowing first.
     void Show();
+    /// Hides the window.
     void Hide();
+    /// True while the window is shown.
     bool Visible() const;
     /// Closes the form; closing the application's main form terminates the application.
     void Close();
@@ -84,6 +106,7 @@ public:
 protected:
     /// Publishes a handler method under its name (FormCreate).
     void AddMethod(const std::string& name, TFormMethod method);
+    /// A key pressed while the form's window has the focus; runs OnKeyDown.
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     /// Gives every alClient control the whole client area.
     void Realign();
@@ -98,8 +121,10 @@ private:
     std::map<std::string, TFormMethod, TTextLess> methods_;
 };
 
+/// A form that can save and restore its window's placement around a full-screen switch.
 class TDXForm : public TForm {
 public:
+    /// Creates the form's window (hidden) through the current backend.
     explicit TDXForm(TComponent* owner);
     /// Remembers the window's normal position, size and show state.
     void SaveWindowPlacement();

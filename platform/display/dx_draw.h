@@ -18,6 +18,7 @@
 
 class TDisplaySystem;
 
+/// What the display tells its listeners: its surfaces appear, change and go away.
 enum class DisplayNotification {
     DisplayDestroying = 0,
     DisplayInitializing = 1,
@@ -29,7 +30,9 @@ enum class DisplayNotification {
     SurfaceSizeSet = 7,
 };
 
-/// clang-format off
+// clang-format off
+/// The display's options: doFullScreen, doWaitVBlank, doStretch and doCenter act here;
+/// the others are kept as the stored description sets them.
 enum class TDXDrawOption {
     doFullScreen, doNoWindowChange, doAllowReboot, doWaitVBlank, doAllowPalette256,
     doSystemMemory, doStretch, doCenter, doFlip, do3D, doHardware, doRetainedMode,
@@ -39,17 +42,25 @@ enum class TDXDrawOption {
 
 /// The option's name as the stored form description writes it ("doWaitVBlank"); false
 /// from the lookup when no option has that name (compared without regard to case).
+///@{
 const char* DXDrawOptionName(TDXDrawOption option);
 bool FindDXDrawOption(const std::string& name, TDXDrawOption& option);
+///@}
 
 /// A set of TDXDrawOption values, one bit each.
 class TDXDrawOptions {
 public:
     TDXDrawOptions() = default;
+    /// The set of the options listed.
     TDXDrawOptions(std::initializer_list<TDXDrawOption> options);
+    /// Whether the set holds `option`.
     bool Contains(TDXDrawOption option) const { return (bits_ >> static_cast<int>(option)) & 1u; }
+    /// Adds `option` to the set, or takes it out.
+    ///@{
     void Include(TDXDrawOption option) { bits_ |= 1u << static_cast<int>(option); }
     void Exclude(TDXDrawOption option) { bits_ &= ~(1u << static_cast<int>(option)); }
+    ///@}
+    /// Equal when both hold the same options.
     bool operator==(const TDXDrawOptions&) const = default;
 
 private:
@@ -62,6 +73,7 @@ class TCustomDXDraw;
 /// component is the listener object with its DisplayNotify method.
 class TDXDrawListener {
 public:
+    /// Called with each notification of a display the listener is registered with.
     virtual void DisplayNotify(TCustomDXDraw& sender, DisplayNotification kind) = 0;
 
 protected:
@@ -71,16 +83,23 @@ protected:
 /// The full-screen mode requested, the rules of the fallback search and the driver's modes.
 class TDirectDrawDisplay {
 public:
+    /// The full-screen mode requested (negative sizes are kept at 0).
+    ///@{
     int Width() const { return width_; }
     int Height() const { return height_; }
     int BitCount() const { return bitCount_; }
     void SetWidth(int width) { width_ = width < 0 ? 0 : width; }
     void SetHeight(int height) { height_ = height < 0 ? 0 : height; }
-    /// Throws EDirectDrawError "It should be either of 8 or 16 or 24 or 32"; the old value stays.
+    ///@}
+    /// Sets the requested bit count. Throws EDirectDrawError "It should be either of 8 or
+    /// 16 or 24 or 32"; the old value stays.
     void SetBitCount(int bitCount);
+    /// The rules of the fallback search, as in TDisplayModeRequest.
+    ///@{
     bool FixedBitCount = true;
     bool FixedRatio = true;
     bool FixedSize = false;
+    ///@}
     /// The modes of the display driver, sorted by width, height, bits; read when first
     /// needed (by the reader the display control sets; none gives no modes), forgotten
     /// by every Finalize.
@@ -89,10 +108,12 @@ public:
     /// Used by the display control: where the driver's modes come from, the request a
     /// full-screen Initialize makes, the mode it set (asked for next time), and the
     /// forgetting of the modes read.
+    ///@{
     void SetModeReader(std::function<TDisplayModeList()> reader) { modeReader_ = std::move(reader); }
     TDisplayModeRequest Request() const;
     void KeepModeSet(const TDirectDrawDisplayMode& mode);
     void ForgetDisplayModes();
+    ///@}
 
 private:
     int width_ = 640;
@@ -103,8 +124,11 @@ private:
     std::function<TDisplayModeList()> modeReader_;
 };
 
+/// The display control: its surface, presented in the form's window or across the
+/// whole screen.
 class TCustomDXDraw : public TControl {
 public:
+    /// A display not yet initialized, on the current backend's display system.
     explicit TCustomDXDraw(TComponent* owner);
     ~TCustomDXDraw() override;
 
@@ -123,23 +147,30 @@ public:
     /// caller can tell whether a frame was shown.
     int64_t Presents() const { return presents_; }
 
+    /// True between a successful Initialize and Finalize.
     bool Initialized() const;
-    /// Null unless initialized. The surface of a size change is made here or by
+    /// The drawing surface. Null unless initialized. The surface of a size change is made here or by
     /// ReadyToDraw, whichever comes first; when it cannot be had, the display is
     /// finalized and EDXDrawError "Surface cannot be made" thrown.
     TDirectDrawSurface* Surface() const;
     TDirectDrawSurface* PrimarySurface() const;  ///< null unless initialized
     /// The size of Surface when it exists, else the stored surface size.
+    ///@{
     int SurfaceWidth() const;
     int SurfaceHeight() const;
     void SetSurfaceWidth(int width);
     void SetSurfaceHeight(int height);
+    ///@}
 
+    /// The display's options.
+    ///@{
     TDXDrawOptions Options() const;
     void SetOptions(TDXDrawOptions options);
+    ///@}
+    /// The full-screen mode requested and the driver's modes.
     TDirectDrawDisplay& Display();
-    bool AutoInitialize = true;
-    bool AutoSize = true;
+    bool AutoInitialize = true;  ///< Initialize when the form is first shown
+    bool AutoSize = true;        ///< the surface takes the control's size
     TColor Color = 0xF0F0F0;  ///< clBtnFace: shown while nothing is presented
 
     /// An off-screen surface in Surface's format (sharing its palette), for pictures drawn
@@ -152,8 +183,10 @@ public:
     /// a size change); unregistering from an initialized display tells it
     /// DisplayFinalized. A listener may call the display back while it hears it: the
     /// rule is written with the display's states in dx_draw.cpp.
+    ///@{
     void RegisterNotify(TDXDrawListener* listener);
     void UnregisterNotify(TDXDrawListener* listener);
+    ///@}
 
     bool SetProperty(const TFormProperty& property) override;
     void Loaded() override;
@@ -189,6 +222,7 @@ private:
     bool SetDisplayProperty(const std::string& name, const TFormProperty& property);
 };
 
+/// The display control as the stored description names it.
 class TDXDraw : public TCustomDXDraw {
 public:
     using TCustomDXDraw::TCustomDXDraw;

@@ -23,23 +23,35 @@ struct TInputDeviceOpening {
     bool UseDirectInput = true;
 };
 
+/// The base of the input devices: their common settings, opening and update.
 class TCustomInput {
 public:
+    /// A closed device with the given settings.
     TCustomInput(bool enabled, bool bindInputStates);
     virtual ~TCustomInput();
     TCustomInput(const TCustomInput&) = delete;
     TCustomInput& operator=(const TCustomInput&) = delete;
 
+    /// Whether the device is used. Once the component has opened its devices, setting it
+    /// opens or closes the device at once.
+    ///@{
     bool Enabled() const { return enabled_; }
-    /// Once the component has opened its devices, this opens or closes the device at once.
     void SetEnabled(bool enabled);
+    ///@}
+    /// Whether the device's states are merged into the component's States.
+    ///@{
     bool BindInputStates() const { return bindInputStates_; }
     void SetBindInputStates(bool bind) { bindInputStates_ = bind; }
+    ///@}
     /// Stored only: no device of this platform plays force-feedback effects.
+    ///@{
     bool ForceFeedback() const { return forceFeedback_; }
     void SetForceFeedback(bool forceFeedback) { forceFeedback_ = forceFeedback; }
+    ///@}
 
+    /// True while the device is open.
     bool Opened() const { return opened_; }
+    /// The states the device set at its last update.
     const InputStates& DeviceStates() const { return deviceStates_; }
 
     /// Opens the device by its settings from `opening`, which it keeps (it must outlive
@@ -55,11 +67,13 @@ public:
 protected:
     /// Opens the device by its settings from `opening` (closed before).
     virtual void OpenDevice(const TInputDeviceOpening& opening) = 0;
+    /// Closes the device (open before).
     virtual void CloseDevice() { opened_ = false; }
     /// Called by Update when the component may read, once the device was handed its
     /// opening: a device whose hardware can come and go opens itself again here when
     /// it did.
     virtual void FollowAttachedDevices(TInputSystem& /*system*/, const TInputDeviceOpening& /*opening*/) {}
+    /// Clears the raw snapshot of the last update.
     virtual void ClearSnapshot() = 0;
     /// Takes a fresh snapshot from `system` and adds the states it sets.
     virtual void ReadDevice(TInputSystem& system, InputStates& states) = 0;
@@ -67,7 +81,7 @@ protected:
     /// device was handed its opening already.
     void Reopen();
 
-    bool opened_ = false;
+    bool opened_ = false;  ///< set by OpenDevice once the device is open
 
 private:
     const TInputDeviceOpening* opening_ = nullptr;  // null until the component opens the device
@@ -77,12 +91,17 @@ private:
     InputStates deviceStates_;
 };
 
+/// The keyboard: the keys down at the last update, and the states they set through the
+/// key assignments.
 class TKeyboard : public TCustomInput {
 public:
     TKeyboard();
 
+    /// Which keys set which state.
+    ///@{
     const TKeyAssignList& Assigns() const { return assigns_; }
     void SetAssigns(const TKeyAssignList& assigns) { assigns_ = assigns; }
+    ///@}
     /// Whether key `code` was down at the last update.
     bool Keys(int code) const { return code >= 0 && code < 256 && keys_[static_cast<size_t>(code)]; }
 
@@ -96,18 +115,25 @@ private:
     TKeyboardSnapshot keys_{};
 };
 
+/// A joystick: its axes scaled to the ranges, the first hat and the buttons, and the
+/// states they set.
 class TJoystick : public TCustomInput {
 public:
     TJoystick();
     ~TJoystick() override;
 
     /// Index of the attached joystick to open; negative: none.
+    ///@{
     int ID() const { return id_; }
     void SetID(int id);
+    ///@}
     /// Stored only: there is no force feedback, so there is no spring to switch off.
+    ///@{
     bool AutoCenter() const { return autoCenter_; }
     void SetAutoCenter(bool autoCenter) { autoCenter_ = autoCenter; }
+    ///@}
     /// Dead zones in percent, kept within 0 to 100; ranges kept at 0 or more.
+    ///@{
     int DeadZoneX() const { return deadZoneX_; }
     int DeadZoneY() const { return deadZoneY_; }
     int DeadZoneZ() const { return deadZoneZ_; }
@@ -120,8 +146,10 @@ public:
     void SetRangeX(int range) { rangeX_ = ClampRange(range); }
     void SetRangeY(int range) { rangeY_ = ClampRange(range); }
     void SetRangeZ(int range) { rangeZ_ = ClampRange(range); }
+    ///@}
 
     /// The last update's snapshot: scaled axes, the first hat and the buttons.
+    ///@{
     int X() const { return x_; }
     int Y() const { return y_; }
     int Z() const { return z_; }
@@ -130,6 +158,7 @@ public:
     {
         return button >= 1 && button <= JoystickButtonCount && (buttons_ >> (button - 1)) & 1;
     }
+    ///@}
 
 protected:
     void OpenDevice(const TInputDeviceOpening& opening) override;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-/// clang-format off
+// clang-format off
 enum TDXInputState : uint8_t {
     StateUp, StateDown, StateLeft, StateRight,
     StateButton1, StateButton2, StateButton3, StateButton4,
