@@ -10,6 +10,7 @@
 #include "skirmish/platform/headless/headless_input.h"
 #include "skirmish/platform/headless/headless_window.h"
 
+/// The backend without a window, for tests and tools.
 class THeadlessBackend : public TBackend {
 public:
     THeadlessBackend();
@@ -21,9 +22,11 @@ public:
 
     /// The concrete systems: fake clock, event queue and recorded error reports; the
     /// in-memory screen with its failure switches; the hand-set keyboard and joystick.
+    ///@{
     THeadlessWindowSystem& HeadlessWindows() { return *windows_; }
     THeadlessDisplaySystem& HeadlessDisplay() { return *display_; }
     THeadlessInputSystem& HeadlessInput() { return *input_; }
+    ///@}
 
 private:
     std::unique_ptr<THeadlessWindowSystem> windows_;

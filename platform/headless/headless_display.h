@@ -12,6 +12,8 @@
 class TWindowSystem;
 class THeadlessDisplayDevice;
 
+/// The display system without a window: an in-memory screen, a simulated machine and
+/// failure switches.
 class THeadlessDisplaySystem : public TDisplaySystem {
 public:
     THeadlessDisplaySystem();
@@ -22,13 +24,17 @@ public:
     void PaintBackground(TNativeWindow& window, uint32_t color) override;
     void ReleaseWindow(TNativeWindow& window) override;
 
-    /// ---- The simulated machine ----
+    /// \name The simulated machine
+    ///@{
     int DesktopBitCount = 32;  ///< windowed presentation's format: 8, 16, 24 or 32 bits
     int MonitorWidth = 1920;   ///< what a full-screen window covers
-    int MonitorHeight = 1080;
+    int MonitorHeight = 1080;  ///< what a full-screen window covers
     TDisplayModeList Modes;  ///< the driver's modes; a few common sizes at every bit count
+    ///@}
 
-    /// ---- Failure switches ----
+    /// \name Failure switches
+    ///@{
+    /// The error CreateDevice raises, if any.
     enum class TDeviceFailure { None, LibraryNotLoaded, CannotInitialize, InterfaceTooOld };
     TDeviceFailure FailDevice = TDeviceFailure::None;  ///< CreateDevice raises the matching error
     bool RefuseAllModes = false;                       ///< every full-screen mode is refused
@@ -40,8 +46,10 @@ public:
     /// Marks the screen surface of the live device lost, as when another program takes
     /// the screen; false when no device is live.
     bool LoseScreen();
+    ///@}
 
-    /// ---- Reading back ----
+    /// \name Reading back
+    ///@{
     /// The screen as last shown: the live device's screen surface, else the background
     /// last painted; null before either. A frame that covers the whole screen in its
     /// format is shown in place (no copy per frame), so drawing onto the display's Surface
@@ -49,14 +57,15 @@ public:
     const TDirectDrawSurface* Screen() const;
     /// A copy of Screen() (null when there is none).
     std::unique_ptr<TDirectDrawSurface> Screenshot() const;
-    bool DeviceLive() const { return live_ != nullptr; }
-    bool FullScreen() const;
+    bool DeviceLive() const { return live_ != nullptr; }  ///< a display device exists
+    bool FullScreen() const;                              ///< the live device covers the screen
     int Presents = 0;  ///< frames shown so far
-    bool LastPresentWaitedVBlank = false;
-    TRect LastPresentTarget;
+    bool LastPresentWaitedVBlank = false;  ///< whether the last present waited for the vertical blank
+    TRect LastPresentTarget;               ///< where the last present put the frame
     TDisplayModeList ModesTried;   ///< every SetDisplayMode, in order
     int SurfacesMade = 0;          ///< off-screen surfaces made
     int SystemMemorySurfaces = 0;  ///< ... of them in system memory
+    ///@}
 
 private:
     friend class THeadlessDisplayDevice;
@@ -64,4 +73,5 @@ private:
     std::unique_ptr<TDirectDrawSurface> background_;
 };
 
+/// Makes a headless display system; `windows` is the window system it goes with.
 std::unique_ptr<THeadlessDisplaySystem> CreateHeadlessDisplaySystem(TWindowSystem& windows);

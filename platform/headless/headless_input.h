@@ -11,6 +11,7 @@
 
 class TWindowSystem;
 
+/// The input system without devices: a keyboard and one joystick set by hand.
 class THeadlessInputSystem : public TInputSystem {
 public:
     THeadlessInputSystem();
@@ -22,14 +23,18 @@ public:
     uint32_t JoystickChanges() override { return joystickChanges_; }
 
     /// Keyboard: virtual-key codes 1 to 255; others are ignored.
+    ///@{
     void SetKeyDown(int code, bool down);
     void SetKeyboard(const TKeyboardSnapshot& keys);
     void ReleaseAllKeys();
+    ///@}
 
     /// Joystick: attaching plugs in a new, centred stick with every button up.
+    ///@{
     void AttachJoystick();
     void DetachJoystick();
     bool JoystickAttached() const;
+    ///@}
     /// Axis 0 X, 1 Y, 2 Z; values are kept within -32768 to 32767.
     void SetJoystickAxis(int axis, int value);
     /// Hundredths of a degree clockwise from forward, or JoystickHatCentred.
@@ -47,4 +52,5 @@ private:
     uint32_t joystickChanges_ = 0;
 };
 
+/// Makes a headless input system; `windows` is the window system it goes with.
 std::unique_ptr<THeadlessInputSystem> CreateHeadlessInputSystem(TWindowSystem& windows);
