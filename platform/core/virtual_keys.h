@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+/// The virtual-key codes the game names.
 namespace VK {
+/// The key's virtual-key code.
+///@{
 constexpr uint16_t Back = 0x08;
 constexpr uint16_t Tab = 0x09;
 constexpr uint16_t Return = 0x0D;
@@ -37,4 +40,5 @@ constexpr uint16_t Divide = 0x6F;
 constexpr uint16_t F1 = 0x70;  ///< .. F12 = 0x7B
 constexpr uint16_t NumLock = 0x90;
 constexpr uint16_t Scroll = 0x91;
+///@}
 }  // namespace VK

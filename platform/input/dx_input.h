@@ -16,33 +16,48 @@
 class TForm;
 class TInputSystem;
 
+/// The input component: its three devices and the merged states the game reads.
 class TCustomDXInput : public TComponent {
 public:
+    /// True while the program is in the foreground (its devices may be read).
     using TForegroundTest = std::function<bool()>;
 
     /// Throws EDXInputError "Form not found" when no owner is a form.
     explicit TCustomDXInput(TComponent* owner);
     ~TCustomDXInput() override;
 
+    /// The devices the component owns.
+    ///@{
     TJoystick& Joystick() { return joystick_; }
     TKeyboard& Keyboard() { return keyboard_; }
     TMouse& Mouse() { return mouse_; }
     const TJoystick& Joystick() const { return joystick_; }
     const TKeyboard& Keyboard() const { return keyboard_; }
     const TMouse& Mouse() const { return mouse_; }
+    ///@}
 
+    /// The states the game reads. Update moves only the states whose merged device level
+    /// changed, so a state set here by hand stays until its device's level changes.
+    ///@{
     const InputStates& CurrentStates() const { return currentStates_; }
     void SetCurrentStates(const InputStates& states) { currentStates_ = states; }
+    ///@}
     /// The merged device states of the previous Update.
     const InputStates& PreviousStates() const { return previousStates_; }
 
+    /// Whether the devices are read only while the main window has the input focus.
+    ///@{
     bool ActiveOnly() const { return activeOnly_; }
     void SetActiveOnly(bool activeOnly) { activeOnly_ = activeOnly; }
+    ///@}
     /// Kept for the stored settings; both ways of reading give the same states here.
     /// The mouse needs it set to be opened.
+    ///@{
     bool UseDirectInput() const { return opening_.UseDirectInput; }
     void SetUseDirectInput(bool useDirectInput) { opening_.UseDirectInput = useDirectInput; }
+    ///@}
 
+    /// The first form among the component's owners.
     TForm& MainForm() const { return *form_; }
 
     /// Opens every device by its settings (joystick, keyboard, mouse), then updates once.
@@ -55,8 +70,10 @@ public:
 
     /// Seams for tests and tools: replace the foreground test (empty: the main window's
     /// focus) and the input system (null: the current backend's).
+    ///@{
     void SetForegroundTest(TForegroundTest test) { foregroundTest_ = std::move(test); }
     void SetInputSystem(TInputSystem* system) { opening_.System = system; }
+    ///@}
 
     void Loaded() override;
 
@@ -83,6 +100,7 @@ private:
 /// (Keyboard.Assigns as its 432-byte block, Joystick.DeadZoneX, Mouse.Enabled...).
 class TDXInput : public TCustomDXInput {
 public:
+    /// Throws EDXInputError "Form not found" when no owner is a form.
     explicit TDXInput(TComponent* owner) : TCustomDXInput(owner) {}
     bool SetProperty(const TFormProperty& property) override;
 };

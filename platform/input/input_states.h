@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 // clang-format off
+/// One input state: a direction or a joystick button.
 enum TDXInputState : uint8_t {
     StateUp, StateDown, StateLeft, StateRight,
     StateButton1, StateButton2, StateButton3, StateButton4,
@@ -21,22 +22,24 @@ enum TDXInputState : uint8_t {
 };
 // clang-format on
 
-constexpr int InputStateCount = 36;
+constexpr int InputStateCount = 36;  ///< the number of TDXInputState values
 
 /// The state of joystick button n (1 to 32).
 constexpr TDXInputState ButtonState(int button) { return static_cast<TDXInputState>(StateButton1 + button - 1); }
 
+/// A set of input states, state n in bit n of a 36-bit mask.
 class InputStates {
 public:
-    static constexpr uint64_t AllMask = (uint64_t{1} << InputStateCount) - 1;
+    static constexpr uint64_t AllMask = (uint64_t{1} << InputStateCount) - 1;  ///< every state
 
     constexpr InputStates() = default;
+    /// The set of the states listed.
     constexpr InputStates(std::initializer_list<TDXInputState> states)
     {
         for (TDXInputState s : states)
             Include(s);
     }
-    /// Bits above the 36th are dropped.
+    /// The set whose mask is `mask`. Bits above the 36th are dropped.
     static constexpr InputStates FromMask(uint64_t mask)
     {
         InputStates s;
@@ -44,16 +47,24 @@ public:
         return s;
     }
 
+    /// Whether the set holds `state`.
     constexpr bool Contains(TDXInputState state) const { return (bits_ >> state) & 1; }
+    /// Adds `state` to the set, or takes it out.
+    ///@{
     constexpr void Include(TDXInputState state) { bits_ |= Bit(state); }
     constexpr void Exclude(TDXInputState state) { bits_ &= ~Bit(state); }
+    ///@}
+    /// Empties the set.
     constexpr void Clear() { bits_ = 0; }
+    /// True when the set holds no state.
     constexpr bool Empty() const { return bits_ == 0; }
+    /// The set as a mask, state n in bit n.
     constexpr uint64_t Mask() const { return bits_; }
     /// Byte index (0 to 4) of the byte-wise layout.
     constexpr uint8_t Byte(int index) const { return static_cast<uint8_t>(bits_ >> (8 * index)); }
 
     /// Union, difference and intersection, as with sets.
+    ///@{
     constexpr InputStates operator+(InputStates other) const { return FromMask(bits_ | other.bits_); }
     constexpr InputStates operator-(InputStates other) const { return FromMask(bits_ & ~other.bits_); }
     constexpr InputStates operator*(InputStates other) const { return FromMask(bits_ & other.bits_); }
@@ -67,6 +78,8 @@ public:
         bits_ &= ~other.bits_;
         return *this;
     }
+    ///@}
+    /// Equal when both hold the same states.
     constexpr bool operator==(const InputStates&) const = default;
 
 private:
