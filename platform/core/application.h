@@ -21,6 +21,7 @@ class TForm;
 /// loop then does not wait), or a negative value when only an event can give it work.
 class TIdleHandler {
 public:
+    /// Does the idle work; returns the milliseconds until the next call (see above).
     virtual int ApplicationIdle() = 0;
 
 protected:
@@ -30,18 +31,22 @@ protected:
 /// Told when the application becomes active (one of its windows has the input focus) or inactive.
 class TActivationListener {
 public:
+    /// The application became active (true) or inactive.
     virtual void ApplicationActiveChanged(bool active) = 0;
 
 protected:
     ~TActivationListener() = default;
 };
 
+/// The program: its message loop, its forms and its backend.
 class TApplication : public TComponent {
 public:
+    /// Takes the backend and makes it the current one.
     explicit TApplication(std::unique_ptr<TBackend> backend);
     /// Frees the forms (while the backend still exists), then the backend.
     ~TApplication() override;
 
+    /// Nothing to prepare here; kept for the program's usual start.
     void Initialize() {}
 
     /// Creates a form owned by the application, sets `reference` to it, reads its stored
@@ -79,19 +84,30 @@ public:
     /// Runs the idle handler once; returns its answer (negative when there is none).
     int DoIdle();
 
+    /// The first form created; closing it ends the program.
     TForm* MainForm() const { return mainForm_; }
+    /// True while one of the application's windows has the input focus.
     bool Active() const { return active_; }
 
+    /// The handler the loop calls when no event waits (null: none).
+    ///@{
     TIdleHandler* IdleHandler() const { return idleHandler_; }
     void SetIdleHandler(TIdleHandler* handler) { idleHandler_ = handler; }
+    ///@}
+    /// The listeners told of each change of Active.
+    ///@{
     void AddActivationListener(TActivationListener* listener);
     void RemoveActivationListener(TActivationListener* listener);
+    ///@}
 
     /// The standard error report: the exception's message in a message box (standard
     /// error without a desktop).
+    ///@{
     void HandleException(const std::exception& error);
     void ShowErrorMessage(const std::string& message);
+    ///@}
 
+    /// The backend the application owns.
     TBackend& Backend() const { return *backend_; }
     /// Caption of the error report.
     std::string Title;

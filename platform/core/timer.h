@@ -16,22 +16,33 @@
 #include "skirmish/platform/core/component.h"
 #include "skirmish/platform/core/events.h"
 
+/// The frame timer, which fires OnTimer from the application's idle time.
 class TDXTimer : public TComponent, public TIdleHandler, public TActivationListener {
 public:
+    /// An enabled timer of 1000 ms that starts once its form has loaded.
     explicit TDXTimer(TComponent* owner);
     ~TDXTimer() override;
 
+    /// The milliseconds between firings (kept at 0 or more).
+    ///@{
     int Interval() const { return interval_; }
     void SetInterval(int interval) { interval_ = interval < 0 ? 0 : interval; }
+    ///@}
+    /// Whether the timer runs only while the application is active.
+    ///@{
     bool ActiveOnly() const { return activeOnly_; }
     void SetActiveOnly(bool activeOnly);
+    ///@}
+    /// Whether the timer runs: setting it starts or stops the timer (once the form has
+    /// loaded).
+    ///@{
     bool Enabled() const { return enabled_; }
-    /// Starts or stops the timer (once the form has loaded).
     void SetEnabled(bool enabled);
+    ///@}
     /// True while the timer is the application's idle handler.
     bool Running() const { return running_; }
 
-    TDXTimerEvent OnTimer;
+    TDXTimerEvent OnTimer;  ///< run at each firing with the lag count
 
     void Loaded() override;
     bool SetProperty(const TFormProperty& property) override;
@@ -40,6 +51,7 @@ public:
     void ApplicationActiveChanged(bool active) override;
 
 protected:
+    /// One firing: runs OnTimer.
     virtual void DoTimer(int lagCount);
 
 private:

@@ -15,7 +15,7 @@ struct SDL_Palette;
 /// A pixel format: its bits per pixel, SDL's format code and, at 8 bits, the palette
 /// that every 8-bit surface of one display shares.
 struct TPixelFormat {
-    int BitCount = 32;
+    int BitCount = 32;               ///< 8, 16, 24 or 32
     uint32_t SdlFormat = 0;          ///< SDL_PIXELFORMAT_*; 0 means the usual format of BitCount
     SDL_Palette* Palette = nullptr;  ///< 8 bits only; surfaces take a reference of their own
 };
@@ -24,9 +24,10 @@ struct TPixelFormat {
 struct TLockedArea {
     uint8_t* Bits = nullptr;  ///< first byte of the area's top-left pixel
     int Pitch = 0;            ///< bytes from one row to the next
-    int BitCount = 0;
+    int BitCount = 0;         ///< bits per pixel
 };
 
+/// An off-screen picture in one pixel format, kept in an SDL surface.
 class TDirectDrawSurface {
 public:
     /// A surface of width x height (each at least 1) in the given format; throws
@@ -38,12 +39,15 @@ public:
     TDirectDrawSurface(const TDirectDrawSurface&) = delete;
     TDirectDrawSurface& operator=(const TDirectDrawSurface&) = delete;
 
-    /// Kept beside the SDL surface: every copy onto a surface asks for them.
+    /// The size, bits per pixel, whole area and pixel format. The size is kept beside the
+    /// SDL surface: every copy onto a surface asks for it.
+    ///@{
     int Width() const { return width_; }
     int Height() const { return height_; }
     int BitCount() const;
     TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
     const TPixelFormat& Format() const;
+    ///@}
 
     /// Makes the surface anew at another size with undefined contents; the object stays the same.
     void SetSize(int width, int height);
@@ -53,8 +57,10 @@ public:
 
     /// Fills the whole surface (or a rectangle of it) with one pixel value. Nothing
     /// happens on a lost surface.
+    ///@{
     void Fill(uint32_t pixel);
     void FillRect(const TRect& rect, uint32_t pixel);
+    ///@}
 
     /// Copies `sourceRect` of `source` so that its top-left lands at (x, y), clipped to both
     /// surfaces. With `transparent`, source pixels equal to the source's ColorKey are left out.
@@ -67,12 +73,16 @@ public:
     /// that are not the key, made at the first keyed copy: a picture's black background
     /// is then skipped by whole runs instead of being tested pixel by pixel. Drawing onto
     /// the surface, locking it or changing its key unpacks it first.
+    ///@{
     void SetRunLengthCopies(bool on);
     bool RunLengthCopies() const { return runLength_; }
+    ///@}
 
     /// The pixel value left out by transparent copies from this surface (0 until set).
+    ///@{
     uint32_t ColorKey() const;
     void SetColorKey(uint32_t pixel);
+    ///@}
 
     /// The pixel value of an RGB colour in this surface's format (nearest palette entry at 8 bits).
     uint32_t ColorMatch(uint8_t red, uint8_t green, uint8_t blue) const;
@@ -80,14 +90,18 @@ public:
     /// Direct pixel access to `area` (clipped to the surface); false when the area is empty,
     /// the surface is lost or the lock fails. Every successful Lock needs one Unlock.
     bool Lock(const TRect& area, TLockedArea& locked);
+    /// Ends the access a successful Lock gave.
     void Unlock();
 
     /// The lost/restore report: a lost surface keeps its size but not its contents, and
     /// fills and copies onto it do nothing until it is restored.
+    ///@{
     bool IsLost() const;
     void SetLost(bool lost);
     bool Restore();
+    ///@}
 
+    /// The SDL surface that holds the pixels.
     SDL_Surface* Sdl() const { return surface_; }
 
 private:

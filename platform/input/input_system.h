@@ -13,18 +13,22 @@ using TKeyboardSnapshot = std::array<bool, 256>;
 
 /// One axis as the device reports it. An axis the stick lacks reads 0 with Min = Max = 0.
 struct TJoystickAxisReading {
-    int32_t Position = 0;
+    int32_t Position = 0;  ///< within Min to Max
+    /// The range the device reports.
+    ///@{
     int32_t Min = 0;
     int32_t Max = 0;
+    ///@}
 };
 
-constexpr int32_t JoystickHatCentred = -1;
-constexpr int JoystickButtonCount = 32;
+constexpr int32_t JoystickHatCentred = -1;  ///< the hat's reading while it is not pushed
+constexpr int JoystickButtonCount = 32;     ///< the buttons a reading holds
 
+/// A joystick's axes, first hat and buttons at one moment.
 struct TJoystickReading {
-    TJoystickAxisReading X;
+    TJoystickAxisReading X;  ///< negative to the left
     TJoystickAxisReading Y;  ///< negative away from the player
-    TJoystickAxisReading Z;
+    TJoystickAxisReading Z;  ///< the third axis (a throttle or a twist)
     /// The first hat, in hundredths of a degree clockwise from forward (0, 4500 .. 31500),
     /// or JoystickHatCentred.
     int32_t Hat = JoystickHatCentred;
@@ -41,12 +45,14 @@ public:
     virtual bool Read(TJoystickReading& reading) = 0;
 };
 
+/// The keyboard and the joysticks of a backend.
 class TInputSystem {
 public:
     virtual ~TInputSystem() = default;
     /// Sets every flag of `keys`: true for the keys held down now. Lock keys count
     /// only while held, whatever their lit state.
     virtual void ReadKeyboard(TKeyboardSnapshot& keys) = 0;
+    /// How many joysticks are attached now.
     virtual int JoystickCount() = 0;
     /// Opens joystick `index` (0 to JoystickCount() - 1); null when there is none or it
     /// cannot be opened.
