@@ -12,24 +12,32 @@
 
 /// One colour-table entry, in the stored byte order.
 struct TRGBQuad {
+    /// The colour's components, 0 to 255.
+    ///@{
     uint8_t Blue = 0;
     uint8_t Green = 0;
     uint8_t Red = 0;
-    uint8_t Reserved = 0;
+    ///@}
+    uint8_t Reserved = 0;  ///< unused, kept as stored
+    /// Equal when all four bytes are.
     bool operator==(const TRGBQuad&) const = default;
 };
 
+/// A device-independent bitmap as the form stores it.
 class TDIB {
 public:
     /// The largest picture accepted. A declared size beyond these is refused before
     /// anything is allocated, whatever the block holds.
+    ///@{
     static constexpr int32_t MaxDimension = 16384;
     static constexpr int64_t MaxPixelBytes = 64 * 1024 * 1024;
+    ///@}
 
+    /// True when there is no picture.
     bool Empty() const { return width_ == 0; }
-    int Width() const { return width_; }
+    int Width() const { return width_; }    ///< the width in pixels
     int Height() const { return height_; }  ///< always positive once read: rows are kept bottom first
-    int BitCount() const { return bitCount_; }
+    int BitCount() const { return bitCount_; }  ///< bits per pixel: 8 or 24
     int RowSize() const { return rowSize_; }  ///< bytes per row, padded to a multiple of 4
     /// The colour table as stored (at most 256 entries; none for most 24-bit pictures).
     const std::vector<TRGBQuad>& ColorTable() const { return colorTable_; }
@@ -48,6 +56,7 @@ public:
     /// Reads a stored Picture.Data block: class-name length, the class name "TDIB", and
     /// the bitmap layout. A block that ends right after the name gives an empty picture.
     void ReadPictureData(std::span<const uint8_t> block);
+    /// Empties the picture.
     void Clear();
 
 private:

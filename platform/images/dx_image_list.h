@@ -13,12 +13,17 @@
 /// The image list component: owns the items and follows the display it is bound to.
 class TCustomDXImageList : public TComponent, public TDXDrawListener {
 public:
+    /// An empty list, bound to no display.
     explicit TCustomDXImageList(TComponent* owner);
     ~TCustomDXImageList() override;  ///< unbinds first, then frees the items
 
+    /// The pictures.
+    ///@{
     TPictureCollection& Items() { return items_; }
     const TPictureCollection& Items() const { return items_; }
+    ///@}
 
+    /// The display the list is bound to, or null.
     TCustomDXDraw* DXDraw() const { return dxDraw_; }
     /// Unbinds from the previous display (UnregisterNotify) and binds to `display`
     /// (RegisterNotify), which may be null.
@@ -41,6 +46,7 @@ private:
     TCustomDXDraw* dxDraw_ = nullptr;
 };
 
+/// The image list as the stored description names it.
 class TDXImageList : public TCustomDXImageList {
 public:
     using TCustomDXImageList::TCustomDXImageList;

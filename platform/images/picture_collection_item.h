@@ -20,30 +20,46 @@ class TPictureCollection;
 /// in that memory (video memory unless `systemMemory`).
 using TSurfaceMaker = std::function<std::unique_ptr<TDirectDrawSurface>(int width, int height, bool systemMemory)>;
 
+/// A named picture and the patterns that sprites draw, cut from surfaces made from it.
 class TPictureCollectionItem {
 public:
     ~TPictureCollectionItem();
     TPictureCollectionItem(const TPictureCollectionItem&) = delete;
     TPictureCollectionItem& operator=(const TPictureCollectionItem&) = delete;
 
+    /// The collection the item belongs to.
     TPictureCollection& Collection() const { return collection_; }
+    /// The name by which the collection's Find knows the item. Giving a name makes this
+    /// item the one Find returns for it.
+    ///@{
     const std::string& Name() const { return name_; }
-    /// Giving a name makes this item the one Find returns for it.
     void SetName(const std::string& name);
+    ///@}
+    /// The picture the patterns are cut from.
+    ///@{
     TDIB& Picture() { return picture_; }
     const TDIB& Picture() const { return picture_; }
+    ///@}
 
+    /// The size of one pattern; 0: the picture's.
+    ///@{
     int PatternWidth = 0;
     int PatternHeight = 0;
+    ///@}
+    /// The gap left between neighbouring patterns in the picture.
+    ///@{
     int SkipWidth = 0;
     int SkipHeight = 0;
+    ///@}
     bool SystemMemory = false;  ///< set by the item itself when video memory was not available
-    bool Transparent = true;
+    bool Transparent = true;      ///< the patterns are drawn without their TransparentColor pixels
     TColor TransparentColor = 0;  ///< 0x00BBGGRR: black
 
     /// PatternWidth / PatternHeight when above 0, otherwise the picture's size.
+    ///@{
     int Width() const;
     int Height() const;
+    ///@}
     /// True while the item belongs to a collection bound to an initialized display.
     bool Initialized() const { return initialized_; }
 
