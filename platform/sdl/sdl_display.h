@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// The SDL backend's display system: an SDL renderer on each form's window, made at its
 /// first use and kept for the window, and the display devices that show the game's frames

@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// The SDL display device: one initialized display on a window, which shows the game's
 /// frames through an SDL renderer and one streaming texture (or, full screen on SDL's

@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// Full-screen frames shown by a thread of their own, so that scaling a frame up to a
 /// large monitor never delays the game's next frame.

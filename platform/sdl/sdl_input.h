@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// The SDL backend's input system: the keyboard from SDL's key state array, turned
 /// into virtual-key codes by the platform's one key table, and joysticks through SDL's

@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// The one mapping from SDL keycodes to virtual-key codes, shared by the form's
 /// key-down events and the input component's keyboard snapshot.

@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// Owners for every SDL object the backend makes: each handle is freed by its own SDL
 /// call when its owner goes. Surfaces and palettes belong to the display's pixels and

@@ -1,3 +1,4 @@
+// Internal to the SDL backend, which sdl_backend.h does not expose: not in the API reference.
 /// \file
 /// The window icon: a picture turned into the 32-bit surface with alpha that SDL hands
 /// to the desktop, its transparent colour made see-through.

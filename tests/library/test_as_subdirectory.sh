@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The engine added to another project's build: with add_subdirectory the project builds
+# the examples and the consumer against the Skirmish:: targets of the subdirectory and
+# they show what they must; FetchContent gives the same targets (configured only).
+#   test_as_subdirectory.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+wrapper=$source/tests/library/add_subdirectory
+
+cmake -S "$wrapper" -B "$scratch/fetch" -G Ninja -DHOW=FetchContent -DSKIRMISH_SOURCE_DIR="$source" >"$scratch/fetch.log" 2>&1 ||
+    { cat "$scratch/fetch.log"; echo "FAIL: FetchContent" >&2; exit 1; }
+cmake -S "$wrapper" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKIRMISH_SOURCE_DIR="$source" >/dev/null
+cmake --build "$scratch/build" >"$scratch/build.log" 2>&1 || { tail -30 "$scratch/build.log"; exit 1; }
+# A project that adds this one builds the engine's libraries, not its tests or game.
+[[ ! -e $scratch/build/skirmish/bin/skirmish && ! -e $scratch/build/skirmish/tests ]] ||
+    { echo "FAIL: the subdirectory built the game or its tests" >&2; exit 1; }
+"$source/tests/library/check_programs.sh" "$scratch/build/examples/asteroids" "$scratch/build/examples/first_sprite" \
+    "$scratch/build/consumer/consumer"
