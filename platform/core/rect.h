@@ -4,17 +4,26 @@
 
 #include <cstdint>
 
+/// An integer rectangle; Right and Bottom are exclusive.
 struct TRect {
+    /// The edges.
+    ///@{
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
+    ///@}
 
+    /// The size.
+    ///@{
     int32_t Width() const { return Right - Left; }
     int32_t Height() const { return Bottom - Top; }
+    ///@}
+    /// Equal when all four edges are.
     bool operator==(const TRect&) const = default;
 };
 
+/// The rectangle of that top-left corner and size.
 inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height)
 {
     return TRect{left, top, left + width, top + height};

@@ -8,20 +8,28 @@
 #include <optional>
 #include <vector>
 
+/// A display mode: the screen's size in pixels and its bits per pixel.
 struct TDirectDrawDisplayMode {
+    ///@{
     int Width = 0;
     int Height = 0;
     int BitCount = 0;
+    ///@}
+    /// Equal when size and bits are.
     bool operator==(const TDirectDrawDisplayMode&) const = default;
 };
 
+/// A list of display modes.
 using TDisplayModeList = std::vector<TDirectDrawDisplayMode>;
 
 /// The mode asked for and the rules of the fallback search.
 struct TDisplayModeRequest {
+    /// The mode asked for.
+    ///@{
     int Width = 640;
     int Height = 480;
     int BitCount = 8;
+    ///@}
     bool FixedBitCount = true;  ///< a fallback must have exactly BitCount bits
     bool FixedRatio = true;     ///< fallbacks of the requested aspect ratio are searched first
     bool FixedSize = false;     ///< a fallback must have exactly the requested size
