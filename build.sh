@@ -53,19 +53,17 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 # Runs a command in the background at a lower priority (niceness 1-19), its output in
-# out/NAME.log; out/NAME.pid names it while it runs and out/NAME.status holds its exit
-# status once it has ended (tests/background_job_suite.sh waits for that).
+# out/NAME.log, whose last line says how long it took; `wait $!` gives its exit status.
 in_background() {  # name niceness command...
     local name=$1 niceness=$2
     shift 2
-    rm -f "out/$name.status"
     (
         renice -n "$niceness" -p $BASHPID >/dev/null
-        echo $BASHPID >"out/$name.pid"
+        begun=$SECONDS
         status=0
         "$@" >"out/$name.log" 2>&1 || status=$?
-        echo $status >"out/$name.status"
-        rm -f "out/$name.pid"
+        echo "== took $((SECONDS - begun)) s" >>"out/$name.log"
+        exit $status
     ) &
 }
 
@@ -81,9 +79,38 @@ build_preset() {  # preset
     (
         malloc_on_huge_pages
         forget_other_generator "out/$1"
-        cmake --preset "$1" >/dev/null
-        cmake --build --preset "$1" -j "$jobs"
+        cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
     )
+}
+
+# The test command's summary: one row per suite, in the order the suites ran.
+summary_rows=()
+any_failed=0
+# Adds a suite's row from its JUnit file (ctest --output-junit) and ctest's exit status.
+suite_row() {  # suite tree build-seconds junit-file status
+    local suite=$1 tree=$2 built=$3 junit=$4 status=$5 passed=- failed=- skipped=- took=- result=passed
+    if [[ -f $junit ]]; then
+        passed=$(grep -c '<testcase .* status="run"' "$junit" || true)
+        failed=$(grep -c '<testcase .* status="fail"' "$junit" || true)
+        skipped=$(grep -Ec '<testcase .* status="(notrun|disabled)"' "$junit" || true)
+        took="$(grep -o 'time="[0-9]*"' "$junit" | head -n 1 | tr -dc 0-9) s"
+    fi
+    ((status == 0)) || { result=FAILED; any_failed=1; }
+    summary_rows+=("$suite|$tree|$built|$took|$passed|$failed|$skipped|$result")
+}
+# Adds the row of a suite that could not run.
+suite_not_run() {  # suite tree build-seconds why
+    [[ $4 == "not run"* ]] || any_failed=1
+    summary_rows+=("$1|$2|$3|-|-|-|-|$4")
+}
+print_summary() {
+    local row
+    echo "== summary: $((SECONDS - started)) s in all"
+    printf '%-10s %-16s %8s %8s %7s %7s %8s  %s\n' suite tree "built in" tests passed failed skipped result
+    for row in "${summary_rows[@]}"; do
+        IFS='|' read -r -a cell <<<"$row"
+        printf '%-10s %-16s %8s %8s %7s %7s %8s  %s\n' "${cell[@]}"
+    done
 }
 
 case "${1:-}" in
@@ -94,38 +121,102 @@ play)
     ;;
 test)
     install_packages tools/debian-packages.txt tools/web/debian-packages.txt tools/windows/debian-packages.txt
-    mkdir -p out
+    results=$PWD/out/test-results
+    mkdir -p "$results"
+    rm -f "$results"/*.xml
     # The tests too: the simulators' largest screens are made in a tenth of the time.
     malloc_on_huge_pages
     started=$SECONDS
     step() { echo "== $1 (at $((SECONDS - started)) s)"; }
+    # Runs a build, its time in $built.
+    built=0
+    timed_build() { local begun=$SECONDS status=0; "$@" || status=$?; built="$((SECONDS - begun)) s"; return $status; }
+    # Waits for a background build, its time in $built; shows its output when it failed.
+    wait_for_build() {  # name pid
+        local status=0
+        wait "$2" || status=$?
+        built="$(sed -n 's/^== took \([0-9]*\) s$/\1/p' "out/$1.log" | tail -n 1) s"
+        if ((status != 0)); then
+            tail -n 40 "out/$1.log"
+            echo "failed with status $status (whole output in out/$1.log)" >&2
+        fi
+        return $status
+    }
+    # Runs a suite with ctest and adds its row to the summary.
+    suite() {  # suite tree ctest-arguments...
+        local suite=$1 tree=$2 status=0
+        shift 2
+        ctest "$@" --output-junit "$results/$suite.xml" || status=$?
+        suite_row "$suite" "$tree" "$built" "$results/$suite.xml" $status
+    }
+    # Whatever step fails or is interrupted, the background jobs and all they started end
+    # with the command.
+    trap 'for job in $(jobs -p); do end_tree "$job"; done' EXIT
+
     # 1. The browser and the Windows builds need nothing of the native ones but the path
     #    the native simulator will have: they start now, below the native steps (niceness
-    #    10), and take the processor time those leave over. The plain suite's
-    #    browser.suite and windows.suite wait for them and run their tests. Whatever step
-    #    fails, the background jobs and all they started end with the command.
-    trap 'for job in $(jobs -p); do end_tree "$job"; done' EXIT
-    step "1. the browser and the Windows builds, in the background"
+    #    10), and take the processor time those leave over.
+    step "1. the browser and the Windows builds start in the background"
     in_background web-build 10 env JOBS="$jobs" NATIVE_SIM=out/default/bin/skirmish-sim tools/web/build-web.sh --tests
+    web_build=$!
     in_background windows-build 10 env JOBS="$jobs" tools/windows/build-windows.sh
-    # 2. Everything under the address, undefined-behaviour and leak sanitizers, the
-    #    real-window tests included. Where clang can link libFuzzer this is out/fuzz/, whose
-    #    fuzz targets are tests of the suite too (label fuzz): they run in the background at
-    #    the lowest priority (each a fixed number of inputs, however long the wait), all
-    #    four at once, so that none is left alone on a core at the end, and the plain
-    #    suite's fuzz.suite waits for them. Else the gcc build out/sanitizers/.
+    windows_build=$!
+    # 2. The sanitizer build: out/fuzz/ (clang, with the fuzz targets) where clang can
+    #    link libFuzzer, else gcc's out/sanitizers/ without them.
     if fuzzer_available; then checked=fuzz; else checked=sanitizers; echo "clang with libFuzzer not found: no fuzz runs"; fi
-    step "2. the sanitizer build, out/$checked/, and its suite"
-    build_preset "$checked"
-    [[ $checked == fuzz ]] && in_background fuzz-runs 19 ctest --preset fuzz -L fuzz -j 4
-    ctest --preset "$checked" -LE fuzz -j "$jobs"
-    # 3. The plain build and its suite: the real-window tests with their frame rates, the
-    #    package, and last the background jobs: the browser's and the Windows build's
-    #    tests, and the fuzz runs' result.
-    step "3. the plain build, out/default/, and its suite"
-    build_preset default
-    ctest --preset default -j "$jobs"
-    step "done"
+    step "2. the sanitizer build, out/$checked/"
+    fuzz_runs=
+    if timed_build build_preset "$checked"; then
+        # 3. The fuzz runs: each target a fixed number of inputs, however long the wait,
+        #    in the background at the lowest priority, all four at once, so that none is
+        #    left alone on a core at the end: they take whatever the other steps leave.
+        if [[ $checked == fuzz ]]; then
+            step "3. the fuzz runs start in the background"
+            in_background fuzz-runs 19 ctest --preset fuzz -L fuzz -j 4 --output-junit "$results/fuzz.xml"
+            fuzz_runs=$!
+        fi
+        # 4. Everything else under the address, undefined-behaviour and leak sanitizers.
+        step "4. the sanitized suite"
+        suite sanitized "out/$checked/" --preset "$checked" -LE fuzz -j "$jobs"
+    else
+        suite_not_run sanitized "out/$checked/" "$built" "build failed"
+    fi
+    # 5. The plain build and its suite: the real-window tests with their frame rates, the
+    #    package, the library's checks.
+    step "5. the plain build, out/default/, and its suite"
+    if timed_build build_preset default; then
+        suite plain out/default/ --preset default -j "$jobs"
+    else
+        suite_not_run plain out/default/ "$built" "build failed"
+    fi
+    # 6. The browser's and the Windows build's tests, each once its build has ended; the
+    #    comparisons with the native simulator use the plain build's.
+    step "6. the browser build's suite, build-web/"
+    if wait_for_build web-build $web_build; then
+        suite browser build-web/ --test-dir build-web --output-on-failure -j "$jobs"
+    else
+        suite_not_run browser build-web/ "$built" "build failed"
+    fi
+    step "7. the Windows build's suite, out/windows/"
+    if wait_for_build windows-build $windows_build; then
+        suite windows out/windows/ --test-dir out/windows --output-on-failure -j "$jobs"
+    else
+        suite_not_run windows out/windows/ "$built" "build failed"
+    fi
+    # 8. The fuzz runs' end and their output.
+    step "8. the fuzz runs' end"
+    if [[ -n $fuzz_runs ]]; then
+        status=0
+        wait $fuzz_runs || status=$?
+        cat out/fuzz-runs.log
+        suite_row fuzz out/fuzz/ - "$results/fuzz.xml" $status
+    elif [[ $checked == fuzz ]]; then
+        suite_not_run fuzz out/fuzz/ - "build failed"
+    else
+        suite_not_run fuzz - - "not run: no clang with libFuzzer"
+    fi
+    print_summary
+    exit $any_failed
     ;;
 bench)
     install_packages
