@@ -10,5 +10,9 @@ function(skirmish_public_library target name)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${SKIRMISH_INCLUDE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  # Shared, an installed library finds the others beside it, wherever the prefix is.
+  if(BUILD_SHARED_LIBS)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
   set_property(GLOBAL APPEND PROPERTY SKIRMISH_PUBLIC_LIBRARIES ${target})
 endfunction()

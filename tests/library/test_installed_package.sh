@@ -16,6 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" --component dev >/dev/null
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+# A shared build's libraries, for the programs linked by hand (CMake's have their path).
+export LD_LIBRARY_PATH=$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 sdl_flags=$(pkg-config --cflags sdl2)
 
 # Each header alone, as the first include of a file.
