@@ -11,9 +11,11 @@
 
 class TComponent;
 
+/// Something happened to `sender` (a form's OnCreate).
 using TNotifyEvent = std::function<void(TComponent* sender)>;
 /// Key is the virtual-key code, passed by reference as the handler may change it.
 using TKeyEvent = std::function<void(TComponent* sender, uint16_t& key, TShiftState shift)>;
+/// A timer fired; lagCount is the milliseconds since its last firing divided by its interval.
 using TDXTimerEvent = std::function<void(TComponent* sender, int lagCount)>;
 
 /// One published handler method of a form, of one of the handler types.

@@ -17,9 +17,12 @@ class TForm;
 /// Class name -> factory making a component with the given owner.
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
 
+/// The component classes a stored description may name, each with its factory.
 class TClassRegistry {
 public:
+    /// Adds a class, or replaces the factory of one registered before.
     void Register(const std::string& className, TComponentFactory factory);
+    /// The factory of a class; null when the class is not registered.
     const TComponentFactory* Find(const std::string& className) const;
 
 private:
@@ -29,6 +32,7 @@ private:
 /// The registry of the process; the game registers its classes at start.
 TClassRegistry& ClassRegistry();
 
+/// Registers TComponentClass under `className` in the registry of the process.
 template <class TComponentClass>
 void RegisterComponentClass(const std::string& className)
 {

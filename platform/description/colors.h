@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+/// A colour, 0x00BBGGRR.
 using TColor = uint32_t;
 
 /// The colour named by an identifier of the description (clBtnFace, clBlack...), if any.

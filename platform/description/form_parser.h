@@ -15,11 +15,11 @@
 
 /// One `object` block as read from the text.
 struct TFormObject {
-    std::string Name;
-    std::string ClassName;
-    int Line = 0;
-    std::vector<TFormProperty> Properties;
-    std::vector<TFormObject> Children;
+    std::string Name;                       ///< `object Name: TClass`
+    std::string ClassName;                  ///< `object Name: TClass`
+    int Line = 0;                           ///< line of the description where the block starts
+    std::vector<TFormProperty> Properties;  ///< the settings, in order
+    std::vector<TFormObject> Children;      ///< the nested blocks, in order
 };
 
 /// A fault in a setting nested in a collection item (an image item's Picture.Data):
@@ -27,6 +27,7 @@ struct TFormObject {
 /// line rather than the line of the collection that holds it.
 class ENestedSettingError : public EReadError {
 public:
+    /// The error "Line %d: message" for the setting at `line`.
     ENestedSettingError(int line, const std::string& message) : EReadError(Format("Line %d: %s", line, message.c_str()))
     {
     }

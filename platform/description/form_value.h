@@ -10,7 +10,9 @@
 class TComponent;
 struct TFormProperty;
 
+/// One value of a setting: its kind and what it holds.
 struct TFormValue {
+    /// The kinds of value the description writes.
     enum class TKind {
         Integer,     ///< 229, -1
         String,      ///< 'Form1'
@@ -20,8 +22,8 @@ struct TFormValue {
         Collection,  ///< < item ... end item ... end >
         Component,   ///< an identifier that names a component of the same form, resolved
     };
-    TKind Kind = TKind::Integer;
-    int64_t Integer = 0;
+    TKind Kind = TKind::Integer;                    ///< which of the fields below holds the value
+    int64_t Integer = 0;                            ///< Integer
     std::string Text;                               ///< String and Identifier (also the name of a Component)
     std::vector<std::string> Elements;              ///< Set
     std::vector<uint8_t> Bytes;                     ///< Binary
@@ -30,8 +32,9 @@ struct TFormValue {
     int Line = 0;                                   ///< line of the description where the value starts
 };
 
+/// One setting of a stored object: `Name = value`.
 struct TFormProperty {
     std::string Name;  ///< may be dotted: Display.FixedBitCount, Keyboard.Assigns
-    TFormValue Value;
-    int Line = 0;
+    TFormValue Value;  ///< the value
+    int Line = 0;      ///< line of the description where the setting starts
 };

@@ -17,6 +17,7 @@ class TComponent;
 /// Case-insensitive test of the setting's (possibly dotted) name.
 bool PropertyIs(const TFormProperty& property, std::string_view name);
 
+/// Throws EReadError "Invalid property value for %s" for the setting.
 [[noreturn]] void InvalidPropertyValue(const TFormProperty& property);
 
 int32_t ReadInteger(const TFormProperty& property);                      ///< 32-bit range

@@ -10,6 +10,7 @@
 
 /// A display mode: the screen's size in pixels and its bits per pixel.
 struct TDirectDrawDisplayMode {
+    /// The size in pixels and the bits per pixel.
     ///@{
     int Width = 0;
     int Height = 0;

@@ -19,6 +19,7 @@
 
 class TNativeWindow;
 
+/// One initialized display on a window: its screen, its surfaces and the presentation.
 class TDisplayDevice {
 public:
     virtual ~TDisplayDevice() = default;  ///< gives the screen back: full screen left, desktop as before
@@ -33,6 +34,7 @@ public:
     /// Makes the screen surface (the window's client area, or the mode's size in full
     /// screen), owned by the device; null when it cannot be made.
     virtual TDirectDrawSurface* CreatePrimarySurface() = 0;
+    /// The screen surface CreatePrimarySurface made; null before.
     virtual TDirectDrawSurface* PrimarySurface() const = 0;
 
     /// An off-screen surface in the screen's format, each side at least 1; null when it
@@ -51,6 +53,7 @@ public:
     virtual void Present(TDirectDrawSurface& surface, const TRect& target, bool waitVBlank) = 0;
 };
 
+/// A backend's display: its devices, its full-screen modes and the window's background.
 class TDisplaySystem {
 public:
     virtual ~TDisplaySystem() = default;

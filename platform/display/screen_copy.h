@@ -8,6 +8,7 @@
 
 class TDirectDrawSurface;
 
+/// Copies `frame` onto `screen` at `target`, as described above.
 void CopyToScreen(TDirectDrawSurface& screen, TDirectDrawSurface& frame, const TRect& target);
 
 /// True when `target` covers the whole screen 1:1 with the frame, so that the frame

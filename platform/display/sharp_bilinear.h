@@ -17,8 +17,8 @@
 /// Where output pixel i of an axis reads the picture: `First` alone when `Weight` is 0,
 /// otherwise First and First + 1 mixed with First + 1 taking Weight / 256.
 struct TSharpBilinearTap {
-    int First = 0;
-    uint32_t Weight = 0;
+    int First = 0;        ///< the first picture pixel read
+    uint32_t Weight = 0;  ///< First + 1's share, in 256ths
 };
 
 /// The taps of `targetSize` output pixels over `sourceSize` picture pixels enlarged
@@ -37,6 +37,7 @@ inline uint32_t BlendPixels(uint32_t a, uint32_t b, uint32_t weight)
     return redBlue | alphaGreen;
 }
 
+/// Sharp-bilinear scaling of pictures of one size onto a target of one size.
 class TSharpBilinearScaler {
 public:
     /// Prepares the taps for a picture of sourceWidth x sourceHeight shown on
@@ -54,8 +55,11 @@ public:
                                                   uint8_t* target, int targetPitch,
                                                   const uint8_t* changedRows = nullptr);
 
+    /// The target size Configure set.
+    ///@{
     int TargetWidth() const { return static_cast<int>(columns_.size()); }
     int TargetHeight() const { return static_cast<int>(rows_.size()); }
+    ///@}
 
 private:
     // Picture row `row` scaled across into one of the two row buffers, kept while the

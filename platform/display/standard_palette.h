@@ -15,6 +15,7 @@
 
 #include "skirmish/platform/display/sdl_pixel_handles.h"
 
+/// The palette's 256 colours.
 std::array<SDL_Color, 256> StandardPaletteColors();
 
 /// A new SDL palette holding the standard colours; throws EDirectDrawError when SDL cannot

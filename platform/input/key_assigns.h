@@ -11,9 +11,12 @@
 
 #include "skirmish/platform/input/input_states.h"
 
+/// The three codes of one input state.
 using TKeyAssign = std::array<uint32_t, 3>;
+/// The whole table, one row for each input state.
 using TKeyAssignList = std::array<TKeyAssign, InputStateCount>;
 
+/// The size of the stored block: 432 bytes.
 constexpr size_t KeyAssignsBlockSize = InputStateCount * 3 * 4;
 
 /// The built-in table: K/J/H/L, the arrows and keypad 8/2/4/6 for the four directions,
@@ -23,5 +26,8 @@ TKeyAssignList DefaultKeyAssigns();
 /// Only codes 1 to 255 name a key; 0 and anything above never match.
 constexpr bool IsKeyCode(uint32_t code) { return code >= 1 && code <= 255; }
 
+/// Reads the table from its stored block, or writes it into one.
+///@{
 TKeyAssignList KeyAssignsFromBlock(std::span<const uint8_t, KeyAssignsBlockSize> block);
 void KeyAssignsToBlock(const TKeyAssignList& assigns, std::span<uint8_t, KeyAssignsBlockSize> block);
+///@}

@@ -25,8 +25,11 @@ struct TSdlBackendSettings {
     bool PaceToDisplay = false;
 };
 
+/// The real backend: SDL's windows, events, renderer, keyboard and joysticks.
 class TSdlBackend : public TBackend {
 public:
+    /// Starts SDL and makes the window, display and input systems; throws EPlatformError
+    /// when SDL's video cannot start.
     explicit TSdlBackend(const TSdlBackendSettings& settings = {});
     ~TSdlBackend() override;
 

@@ -24,6 +24,7 @@ public:
     TSdlWindow(const TSdlWindow&) = delete;
     TSdlWindow& operator=(const TSdlWindow&) = delete;
 
+    /// The SDL window.
     SDL_Window* Handle() const { return window_; }
 
     void SetCaption(const std::string& caption) override;
@@ -63,6 +64,7 @@ private:
     TRect requestedOuter_;  // outer bounds asked for; the position applies once mapped
 };
 
+/// SDL's windows, events, clock and message box.
 class TSdlWindowSystem : public TWindowSystem {
 public:
     TSdlWindowSystem();
