@@ -4,7 +4,8 @@
 #   ./build.sh play    build and start the game
 #   ./build.sh test    build and run every test
 #   ./build.sh bench   build and run the benchmarks
-#   ./build.sh package build the Debian package out/release/skirmish_<version>_<arch>.deb
+#   ./build.sh package build the Debian packages out/release/skirmish_<version>_<arch>.deb
+#                      (the game) and out/release/libskirmish-dev_<version>_<arch>.deb (the engine)
 #   ./build.sh web     build the page build-web/site/ and build-web/skirmish-sim.js for node
 #   ./build.sh windows cross-build out/windows/skirmish-<version>-windows-x64.zip (mingw-w64)
 #   ./build.sh serve   serve the page on http://127.0.0.1:8000/
@@ -233,7 +234,7 @@ bench)
 package)
     install_packages
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$jobs" --target skirmish skirmish-sim skirmish_icons
+    cmake --build --preset release -j "$jobs" --target skirmish_packaged
     (cd out/release && cpack -G DEB)
     ;;
 web)

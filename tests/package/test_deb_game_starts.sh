@@ -9,4 +9,4 @@ here=$(dirname "$0")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$here/make_and_unpack_deb.sh" "$build" "$scratch" >/dev/null
-"$here/../xvfb/run-in-xvfb.sh" "$here/../xvfb/test_window_icon.sh" "$scratch/root/usr/bin/skirmish"
+"$here/../xvfb/run-in-xvfb.sh" "$here/../xvfb/test_window_icon.sh" "$scratch/root/usr/games/skirmish"
