@@ -52,7 +52,7 @@ public:
     /// The form on which the control lies: the first form among its owners, or null.
     TForm* ParentForm() const;
 
-    /// Window events passed on by the form.
+    /// \name Window events passed on by the form
     ///@{
     virtual void FormShowing() {}  ///< the form's window is about to be shown
     virtual void FormClosing() {}  ///< the window system asks the form to close
