@@ -30,15 +30,17 @@ status=0
     for folder in "${extra[@]}"; do echo "INPUT += \"$folder\""; done
 } | (cd "$view" && doxygen -) || status=$?
 rm -rf "$out/include"
-# The warnings (errors, as WARN_AS_ERROR calls them) with the sources' own paths, and
+# The warnings (errors, as WARN_AS_ERROR calls them) with the sources' own paths, each
+# once (Doxygen repeats a base class's for every derived class), by file and line, and
 # their count by folder: a FOLDER given, else the first folder of the source tree's
 # (platform/, sprite/...).
 sed -i "s|$view/|$root/|g" "$out/warnings.log"
-count=$(grep -cE '(^|: )(warning|error):' "$out/warnings.log" || true)
+warnings=$(grep -E '(^|: )(warning|error):' "$out/warnings.log" | sort -u | sort -t: -k1,1 -k2,2n || true)
+count=$(grep -c . <<<"$warnings" || true)
 if ((count > 0 || status != 0)); then
-    cat "$out/warnings.log" >&2
-    echo "Doxygen warnings: $count" >&2
-    grep -E '(^|: )(warning|error):' "$out/warnings.log" | sed -E 's/:[0-9]+: (warning|error):.*//; s/: (warning|error):.*//' |
+    echo "$warnings" >&2
+    echo "Doxygen warnings: $count (all of them in $out/warnings.log)" >&2
+    echo "$warnings" | sed -E 's/:[0-9]+: (warning|error):.*//; s/: (warning|error):.*//' |
         while read -r file; do
             for folder in "${extra[@]}"; do
                 [[ $file == "$folder"/* ]] && { echo "$folder"; continue 2; }
