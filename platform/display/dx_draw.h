@@ -31,8 +31,8 @@ enum class DisplayNotification {
 };
 
 // clang-format off
-/// The display's options: doFullScreen, doWaitVBlank, doStretch and doCenter act here;
-/// the others are kept as the stored description sets them.
+/// The display's options: doFullScreen, doWaitVBlank, doStretch, doCenter and
+/// doSystemMemory act here; the others are kept as the stored description sets them.
 enum class TDXDrawOption {
     doFullScreen, doNoWindowChange, doAllowReboot, doWaitVBlank, doAllowPalette256,
     doSystemMemory, doStretch, doCenter, doFlip, do3D, doHardware, doRetainedMode,

@@ -28,7 +28,7 @@ constexpr int JoystickButtonCount = 32;     ///< the buttons a reading holds
 struct TJoystickReading {
     TJoystickAxisReading X;  ///< negative to the left
     TJoystickAxisReading Y;  ///< negative away from the player
-    TJoystickAxisReading Z;  ///< the third axis (a throttle or a twist)
+    TJoystickAxisReading Z;  ///< the third axis
     /// The first hat, in hundredths of a degree clockwise from forward (0, 4500 .. 31500),
     /// or JoystickHatCentred.
     int32_t Hat = JoystickHatCentred;
