@@ -8,6 +8,7 @@
 #                      (the game) and out/release/libskirmish-dev_<version>_<arch>.deb (the engine)
 #   ./build.sh web     build the page build-web/site/ and build-web/skirmish-sim.js for node
 #   ./build.sh windows cross-build out/windows/skirmish-<version>-windows-x64.zip (mingw-w64)
+#                      and its installer skirmish-<version>-windows-x64-setup.exe (NSIS)
 #   ./build.sh serve   serve the page on http://127.0.0.1:8000/
 #   ./build.sh docs    write the engine's API reference out/docs/html/ (fails on a warning)
 # Each native build is one of CMakePresets.json's, in out/<preset>/, the same tree a
@@ -150,6 +151,22 @@ test)
         ctest "$@" --output-junit "$results/$suite.xml" || status=$?
         suite_row "$suite" "$tree" "$built" "$results/$suite.xml" $status
     }
+    # The same in the background, its output in out/SUITE-tests.log; end_suite waits for
+    # it, shows its output and adds its row.
+    declare -A suite_pid suite_tree suite_built
+    start_suite() {  # suite tree build-time niceness ctest-arguments...
+        local suite=$1 tree=$2 niceness=$4
+        suite_built[$suite]=$3
+        shift 4
+        in_background "$suite-tests" "$niceness" ctest "$@" --output-junit "$results/$suite.xml"
+        suite_pid[$suite]=$! suite_tree[$suite]=$tree
+    }
+    end_suite() {  # suite
+        local status=0
+        wait "${suite_pid[$1]}" || status=$?
+        cat "out/$1-tests.log"
+        suite_row "$1" "${suite_tree[$1]}" "${suite_built[$1]}" "$results/$1.xml" $status
+    }
     # Whatever step fails or is interrupted, the background jobs and all they started end
     # with the command.
     trap 'for job in $(jobs -p); do end_tree "$job"; done' EXIT
@@ -166,15 +183,13 @@ test)
     #    link libFuzzer, else gcc's out/sanitizers/ without them.
     if fuzzer_available; then checked=fuzz; else checked=sanitizers; echo "clang with libFuzzer not found: no fuzz runs"; fi
     step "2. the sanitizer build, out/$checked/"
-    fuzz_runs=
     if timed_build build_preset "$checked"; then
         # 3. The fuzz runs: each target a fixed number of inputs, however long the wait,
         #    in the background at the lowest priority, all four at once, so that none is
         #    left alone on a core at the end: they take whatever the other steps leave.
         if [[ $checked == fuzz ]]; then
             step "3. the fuzz runs start in the background"
-            in_background fuzz-runs 19 ctest --preset fuzz -L fuzz -j 4 --output-junit "$results/fuzz.xml"
-            fuzz_runs=$!
+            start_suite fuzz out/fuzz/ - 19 --preset fuzz -L fuzz -j 4
         fi
         # 4. Everything else under the address, undefined-behaviour and leak sanitizers.
         step "4. the sanitized suite"
@@ -190,31 +205,31 @@ test)
     else
         suite_not_run plain out/default/ "$built" "build failed"
     fi
-    # 6. The browser's and the Windows build's tests, each once its build has ended; the
-    #    comparisons with the native simulator use the plain build's.
-    step "6. the browser build's suite, build-web/"
+    # 6. The browser's and the Windows build's suites, each started once its build has
+    #    ended, side by side; their comparisons with the native simulator use the plain
+    #    build's.
+    step "6. the browser's and the Windows build's suites, each once its build has ended"
     if wait_for_build web-build $web_build; then
-        suite browser build-web/ --test-dir build-web --output-on-failure -j "$jobs"
+        start_suite browser build-web/ "$built" 0 --test-dir build-web --output-on-failure -j "$jobs"
     else
         suite_not_run browser build-web/ "$built" "build failed"
     fi
-    step "7. the Windows build's suite, out/windows/"
     if wait_for_build windows-build $windows_build; then
-        suite windows out/windows/ --test-dir out/windows --output-on-failure -j "$jobs"
+        start_suite windows out/windows/ "$built" 0 --test-dir out/windows --output-on-failure -j "$jobs"
     else
         suite_not_run windows out/windows/ "$built" "build failed"
     fi
-    # 8. The fuzz runs' end and their output.
-    step "8. the fuzz runs' end"
-    if [[ -n $fuzz_runs ]]; then
-        status=0
-        wait $fuzz_runs || status=$?
-        cat out/fuzz-runs.log
-        suite_row fuzz out/fuzz/ - "$results/fuzz.xml" $status
-    elif [[ $checked == fuzz ]]; then
-        suite_not_run fuzz out/fuzz/ - "build failed"
-    else
-        suite_not_run fuzz - - "not run: no clang with libFuzzer"
+    # 7. The end of the suites in the background, the fuzz runs' last, and their output.
+    step "7. the background suites' end"
+    for background in browser windows fuzz; do
+        if [[ -n ${suite_pid[$background]:-} ]]; then end_suite $background; fi
+    done
+    if [[ -z ${suite_pid[fuzz]:-} ]]; then
+        if [[ $checked == fuzz ]]; then
+            suite_not_run fuzz out/fuzz/ - "build failed"
+        else
+            suite_not_run fuzz - - "not run: no clang with libFuzzer"
+        fi
     fi
     print_summary
     exit $any_failed
