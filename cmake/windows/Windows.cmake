@@ -86,6 +86,19 @@ add_custom_command(OUTPUT ${SKIRMISH_ZIP}
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${SKIRMISH_ZIP})
 
+# The installer beside it, skirmish-<version>-windows-x64-setup.exe: the zip's folder
+# installed by NSIS (packaging/windows/skirmish.nsi), with the game's icon; any warning of
+# makensis fails the build.
+find_program(SKIRMISH_MAKENSIS makensis REQUIRED)
+set(SKIRMISH_INSTALLER ${CMAKE_BINARY_DIR}/${SKIRMISH_ZIP_NAME}-setup.exe)
+add_custom_command(OUTPUT ${SKIRMISH_INSTALLER}
+  COMMAND ${SKIRMISH_MAKENSIS} -V2 -WX -DVERSION=${PROJECT_VERSION} -DFILES=${staging} -DICON=${SKIRMISH_ICO}
+    -DOUTFILE=${SKIRMISH_INSTALLER} ${PROJECT_SOURCE_DIR}/packaging/windows/skirmish.nsi
+  DEPENDS ${SKIRMISH_ZIP} ${SKIRMISH_ICO} ${PROJECT_SOURCE_DIR}/packaging/windows/skirmish.nsi
+  COMMENT "Making ${SKIRMISH_ZIP_NAME}-setup.exe"
+  VERBATIM)
+add_custom_target(windows_installer ALL DEPENDS ${SKIRMISH_INSTALLER})
+
 if(SKIRMISH_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

@@ -9,7 +9,8 @@
 #  2. The game and the simulator with the preset "windows" (cmake/windows/) into
 #     out/windows/: skirmish.exe and skirmish-sim.exe.
 #  3. The zip out/windows/skirmish-<version>-windows-x64.zip: both programs, the README
-#     and the LICENSE.
+#     and the LICENSE; beside it the installer of the same files (NSIS),
+#     skirmish-<version>-windows-x64-setup.exe.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -62,3 +63,4 @@ cmake --preset windows >"$out/configure.log" 2>&1 || { cat "$out/configure.log";
 cmake --build --preset windows -j "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 echo "the zip: $out/skirmish-$version-windows-x64.zip ($(du -b "$out/skirmish-$version-windows-x64.zip" | cut -f1) bytes)"
+echo "the installer: $out/skirmish-$version-windows-x64-setup.exe ($(du -b "$out/skirmish-$version-windows-x64-setup.exe" | cut -f1) bytes)"
