@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` of the game's component puts the programs, the desktop entry, the
 # software centre's description, the icons, the manual pages and the documents under
-# DESTDIR + the prefix and nowhere else, and the installed simulator runs.
+# DESTDIR + the prefix and nowhere else, and the installed simulator runs; the whole
+# install is the game's component and the development one together.
 #   test_install_into_destdir.sh <build-dir> <version>
 set -euo pipefail
 build=$1
@@ -46,6 +47,20 @@ done
 
 desktop-file-validate "$scratch/root$prefix/share/applications/org.example.skirmish.desktop" ||
     fail "the installed desktop entry is not valid"
+
+# Everything the install puts anywhere belongs to the game's component or the development
+# one, the two that the Debian packages are made of: nothing is left out of both.
+for component in all game dev; do
+    option=()
+    [[ $component == all ]] || option=(--component "$component")
+    DESTDIR="$scratch/$component" cmake --install "$build" --prefix "$prefix" "${option[@]}" >/dev/null ||
+        fail "cmake --install ${option[*]} failed"
+    (cd "$scratch/$component" && find . -type f | sort) >"$scratch/$component.files"
+done
+sort -u "$scratch/game.files" "$scratch/dev.files" >"$scratch/packaged.files"
+if ! diff -u "$scratch/all.files" "$scratch/packaged.files"; then
+    fail "the whole install and the game's and the dev components differ (- whole install, + the components)"
+fi
 
 out=$("$scratch/root$prefix/games/skirmish-sim" --version)
 [[ "$out" == *"$version"* ]] || fail "skirmish-sim --version says '$out', expected $version"
