@@ -75,7 +75,7 @@ void TImageSprite::DrawSelf()
     // GetBounds would give again, as long as the class's GetBounds is the known one.
     TRect rect;
     const TRect* drawn = engine->DrawingBounds(*this);
-    if (drawn && StandardBounds()) {
+    if (drawn && TSpriteInternals::StandardBounds(*this)) {
         const int32_t dx = static_cast<int32_t>((int64_t{Width} - ImageItem->Width()) / 2);
         const int32_t dy = static_cast<int32_t>((int64_t{Height} - ImageItem->Height()) / 2);
         rect = TRect{AddWrap(drawn->Left, dx), AddWrap(drawn->Top, dy), 0, 0};

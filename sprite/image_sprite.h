@@ -51,7 +51,5 @@ public:
     bool PixelCollision = false;
 };
 
+// The way from WrapAround back to its sprite.
 SKIRMISH_SPRITE_FIELD_OWNER(WrapAround, TImageSprite, TImageSpriteFields)
-
-template <>
-inline constexpr bool IsStandardBoundsClass<TImageSprite> = true;

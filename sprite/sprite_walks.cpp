@@ -1,9 +1,10 @@
 // The Move and Draw walks of the sprite tree, and the default behaviour of TSprite's
 // virtual operations (the standard GetBounds among them). The walks allocate nothing.
+#include "skirmish/sprite/detail/engine_parts.h"
+#include "skirmish/sprite/detail/walk_scope.h"
 #include "skirmish/sprite/sprite.h"
 #include "skirmish/sprite/sprite_engine.h"
 #include "skirmish/sprite/sprite_math.h"
-#include "skirmish/sprite/walk_scope.h"
 
 namespace {
 
@@ -35,14 +36,20 @@ void TSprite::Move(int32_t step)
 {
     if (!Movable)
         return;
+    if (isEngine_ && !parent_)
+        TSpriteInternals::AtRest(static_cast<TSpriteEngine&>(*this));
     const sprite_walk::TWalkScope walk(false);
     StepMove(step);
     // The count is taken after the own step: children that step added are moved now,
     // children added later to a sprite already passed wait for the next walk. Indexing
     // (not iterators) keeps this valid while new children are appended.
     const int32_t count = ChildCount();
-    for (int32_t i = 0; i < count; ++i)
-        lists_->Children[static_cast<size_t>(i)]->Move(step);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::vector<TSprite*>& children = lists_->Children;
+        if (i + 2 < count)
+            Prefetch(children[static_cast<size_t>(i + 2)]);
+        children[static_cast<size_t>(i)]->Move(step);
+    }
 }
 
 void TSprite::Draw()
@@ -54,12 +61,12 @@ void TSprite::Draw()
         TRect bounds;
         GetBounds(bounds);
         if (RectsOverlap(bounds, engine_->SurfaceBounds()))
-            engine_->DrawWalk().DrawSelf(*this, bounds);
+            sprite_detail::DrawWalk(*engine_).DrawSelf(*this, bounds);
     }
     if (lists_) {
         // The frame's clear has just pushed the sprites out of the nearer caches: ask for
         // the next sibling while this one draws.
-        const std::vector<TSprite*>& order = lists_->DrawOrder;
+        const std::vector<TSprite*>& order = SortedLists().DrawOrder;
         const size_t count = order.size();
         for (size_t i = 0; i < count; ++i) {
             if (i + 1 < count)

@@ -1,16 +1,20 @@
 // TCollisionCache: the engine's copy of its tree for collision walks. The sprites stand
 // in one array in the walk's own order (depth first, children in the order of adding),
 // each with its rectangle, its collidable flag and where its subtree ends, so that a walk
-// is a scan of contiguous rectangles. It stays exact without re-reading the sprites: a
-// change of a sprite's position, size or flags is reported by the sprite (TSpriteField),
-// a sprite added or freed marks the whole copy stale, and a walk re-reads what changed
-// after every call into sprite code. Only a root engine uses its copy. Where the copy
-// cannot know (a sprite not made by NewSprite of a class with a standard GetBounds, an
-// engine nested in the tree, a tree changed during the walk), the walk asks the sprites
-// as the plain recursive walk (TCollisionWalk) does.
+// is a scan of contiguous rectangles; a uniform grid over the rectangles (cells about twice
+// the usual sprite size, hashed, a sprite in every cell it covers, a sprite covering many
+// cells in a list of its own) gives the sprites near a source, which the walk takes in the
+// order of the walk. It stays exact without re-reading the sprites: a change of a sprite's
+// position, size or flags is reported by the sprite (TSpriteField), a sprite added or freed
+// marks the whole copy stale, and a walk re-reads what changed, and takes the sprites near
+// the source again, after every call into sprite code. Only a root engine uses its copy.
+// Where the copy cannot know (a sprite of a class with its own GetBounds, or not yet known
+// to be complete; an engine nested in the tree; a tree changed during the walk), the walk
+// asks the sprites as the plain recursive walk (TCollisionWalk) does.
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "skirmish/platform/core/rect.h"
@@ -19,8 +23,17 @@
 class TCollisionWalk;
 class TSpriteEngine;
 
+namespace sprite_detail {
+// Whether a class was proven to keep the standard GetBounds (by NewSprite or a registration).
+bool IsStandardClass(const std::type_info& type);
+}  // namespace sprite_detail
+
 class TCollisionCache {
 public:
+    // How walks run: on the grid where it pays (Auto), always on the grid or always as a
+    // scan of the whole copy (tests compare them), or always as the plain recursive walk.
+    enum class TMode : uint8_t { Auto, Grid, Scan, Plain };
+
     // Makes `walk` (the running walk of `engine`, the owner of this copy) over the copy.
     // Returns whether the copy served it to its end; false when the walk was (or was
     // finished as) the plain recursive one.
@@ -28,20 +41,17 @@ public:
 
     // Reports from the tree.
     void TreeChanged() { treeChanged_ = true; }
-    void SpriteChanged(TSprite& sprite)
-    {
-        sprite.CollisionCacheEntry().changeReported_ = true;
-        // The list never grows here (no allocation in a frame): past its room, every
-        // rectangle is read again at the next walk.
-        if (changed_.size() < changed_.capacity())
-            changed_.push_back(&sprite);
-        else
-            everythingChanged_ = true;
-    }
+    void SpriteChanged(TSprite& sprite);
     void EngineChanged() { everythingChanged_ = true; }
+    // Every sprite up to serial `made` is complete: those asked only for want of that
+    // are read again.
+    void AllMadeComplete(uint64_t made);
 
-    // Off, every walk is the plain recursive one (tests compare the two).
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetMode(TMode mode) { mode_ = mode; }
+    // Off, every walk is the plain recursive one.
+    void SetEnabled(bool on) { mode_ = on ? TMode::Auto : TMode::Plain; }
+    // Whether the last walk that the copy served to its end took its sprites from the grid.
+    bool UsedGrid() const { return usedGrid_; }
 
 private:
     enum class TKind : uint8_t {
@@ -57,14 +67,29 @@ private:
     bool Refresh(TSpriteEngine& engine);
     void ReadAllSprites();
     void ReadSprite(int32_t slot);
-    // After a call into sprite code at `slot`: true to go on scanning, false when the walk
-    // was finished by the plain walk because the tree changed.
-    bool ResumeAfterSpriteCode(TSpriteEngine& engine, TCollisionWalk& walk, int32_t slot);
+    bool WalkScan(TSpriteEngine& engine, TCollisionWalk& walk);
+    bool WalkGrid(TSpriteEngine& engine, TCollisionWalk& walk);
     // Finishes the walk as the plain walk would from just after `slot`'s own test.
     void FinishPlainly(TSpriteEngine& engine, TCollisionWalk& walk, int32_t slot);
     // The test of one sprite against the source, exactly as the plain walk makes it.
     // True when it called into sprite code.
     bool Test(TCollisionWalk& walk, int32_t slot);
+
+    // The grid.
+    struct TCells {
+        int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; Right < Left: none
+        bool operator==(const TCells&) const = default;
+    };
+    static constexpr int32_t kCellsInGrid = 4;  // a sprite covering more goes to the big list
+    enum class TPlace : uint8_t { None, Grid, Big, Asked };
+    TCells CellsOf(const TRect& rect) const;
+    uint32_t Bucket(int32_t cx, int32_t cy) const;
+    void ResetGrid();
+    void Bin(int32_t slot);
+    void Unbin(int32_t slot);
+    // The sprites after `after` near `source`, in the walk's order, into candidates_.
+    void Gather(const TRect& source, int32_t after);
+    static void RemoveFromList(std::vector<int32_t>& list, std::vector<int32_t>& index, int32_t slot);
 
     // One entry per sprite of the tree below the engine, in walk order.
     std::vector<TRect> scanRects_;  // rectangle for the scan: never-overlapping when empty, all-overlapping
@@ -75,11 +100,34 @@ private:
     std::vector<int32_t> indexInParent_;  // place among the parent's Children
     std::vector<int32_t> childCount_;     // ChildCount when the copy was made
     std::vector<TKind> kinds_;
+    std::vector<uint8_t> young_;  // asked only because it may not be complete yet
     int32_t engineChildCount_ = 0;
     int32_t askedCount_ = 0;
+    int32_t youngCount_ = 0;
+    uint64_t completeUpTo_ = 0;  // sprites up to this serial are complete
     std::vector<TSprite*> changed_;  // sprites that reported a change since the last refresh
+    uint64_t reads_ = 0;             // sprites read so far: a walk sees whether anything changed
     bool treeChanged_ = true;        // a sprite was added or freed: make the copy anew
     bool everythingChanged_ = false;
     bool servesTree_ = false;  // false when an engine is nested in the tree
-    bool enabled_ = true;
+    TMode mode_ = TMode::Auto;
+    bool usedGrid_ = false;
+    bool walking_ = false;
+
+    // Grid: per slot its place, its cells, and its nodes in the buckets' lists (node
+    // slot * kCellsInGrid + k), or its index in the big or the asked list.
+    std::vector<TPlace> place_;
+    std::vector<TCells> cells_;
+    std::vector<int32_t> listIndex_;
+    std::vector<int32_t> nodeNext_;
+    std::vector<int32_t> nodePrev_;
+    std::vector<uint32_t> nodeBucket_;
+    std::vector<int32_t> heads_;  // first node of each bucket, -1 when empty
+    uint32_t bucketMask_ = 0;
+    int32_t shift_ = 6;  // cells of 1 << shift_ pixels
+    std::vector<int32_t> big_;
+    std::vector<int32_t> asked_;
+    std::vector<uint32_t> stamp_;  // the gathering that last took the slot
+    uint32_t stampNow_ = 0;
+    std::vector<int32_t> candidates_;
 };

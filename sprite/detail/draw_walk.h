@@ -7,7 +7,6 @@
 
 #include "skirmish/platform/core/rect.h"
 #include "skirmish/sprite/sprite.h"
-#include "skirmish/sprite/sprite_field.h"
 
 class TDrawWalk {
 public:
@@ -19,7 +18,7 @@ public:
     {
         drawing_ = &sprite;
         drawingBounds_ = bounds;
-        drawingChanges_ = sprite_field::Changes;
+        drawingChanges_ = sprite_detail::fieldChanges;
         sprite.DrawSelf();
         ++drawnCount_;
     }
@@ -30,7 +29,7 @@ public:
     // field of any sprite changed since).
     const TRect* DrawingBounds(const TSprite& sprite) const
     {
-        return drawing_ == &sprite && drawingChanges_ == sprite_field::Changes ? &drawingBounds_ : nullptr;
+        return drawing_ == &sprite && drawingChanges_ == sprite_detail::fieldChanges ? &drawingBounds_ : nullptr;
     }
 
 private:

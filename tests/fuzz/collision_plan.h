@@ -1,18 +1,22 @@
-// Random sprite trees and the walks over them, played from a string of bytes: once with the
-// engines' collision copies and once with the plain recursive walk. Every HitTest,
-// GetBounds asked of a class with its own, HandleCollision, returned count, the engines'
-// walk state and the final tree go into a log; the two logs must be the same. Shared by
-// the collision fuzzer and the differential test that plays seeded plans and the corpus.
+// Random sprite trees and the walks over them, played from a string of bytes: with the
+// engines' collision copies (scanned whole, or on their grids) and with the plain recursive
+// walk. Every HitTest, GetBounds asked of a class with its own, HandleCollision, returned
+// count, the engines' walk state and the final tree go into a log; the logs must be the
+// same. Shared by the collision fuzzer and the differential test that plays seeded plans
+// and the corpus.
 //
 // A plan builds two root engines with trees up to depth 4: image sprites made by NewSprite
-// (the copy knows their rectangle), the same made with a plain `new`, a class with a
-// GetBounds of its own, engines nested under sprites. Then, step by step: collision walks of
-// any sprite, sprites moved (by fractional and negative amounts, the roots and nested
-// engines too), resized, flags toggled, sprites added, killed, freed (between walks only),
-// FreeKilled. Handlers and HitTest do the same during walks, clear or set WalkDone and walk
-// sprites of other engines.
+// (the copy knows their rectangle), the same made with a plain `new` (known once complete),
+// a class with a GetBounds of its own, engines nested under sprites, now and then a sprite
+// far larger than the others, and sprites that start a walk while they are being made.
+// Then, step by step: collision walks of any sprite, sprites moved (by fractional and
+// negative amounts, or anywhere in the world, the roots and nested engines too), resized,
+// flags toggled, sprites added, killed, freed (between walks only), FreeKilled. Handlers
+// and HitTest do the same during walks, clear or set WalkDone and walk sprites of other
+// engines. A plan's shape says how many sprites it keeps and how large its world is.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +27,7 @@
 #include "skirmish/platform/display/surface.h"
 #include "skirmish/sprite/image_sprite.h"
 #include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/sprite_engine.h"
 
 namespace collision_plan {
@@ -35,6 +40,8 @@ public:
     TChoices(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     int Pick(int n)
     {
+        if (n > 256)  // two bytes
+            return (Pick(256) * 256 + Pick(256)) % n;
         if (n <= 1 || at_ >= size_) {
             if (n > 1)
                 ++at_;
@@ -56,7 +63,9 @@ class TPlay;
 // plan says.
 class TPlanSprite : public TImageSprite {
 public:
-    TPlanSprite(TSprite* parent, TPlay& play, int id);
+    // `walkWhileMade`: starts a walk from its constructor, while a derived class's part is
+    // still unmade.
+    TPlanSprite(TSprite* parent, TPlay& play, int id, bool walkWhileMade = false);
     ~TPlanSprite() override;
     bool HitTest(TSprite& other) override;
     void HandleCollision(TSprite& other, bool& walkDone) override;
@@ -84,14 +93,23 @@ public:
     const int Id;
 };
 
+using TMode = TCollisionCache::TMode;
+
+// How many sprites a plan keeps at most, and how many times the surface's size its world is.
+struct TShape {
+    size_t MostSprites = 90;
+    int Scale = 1;
+};
+
 class TPlay {
 public:
-    TPlay(const uint8_t* data, size_t size, bool copy) : choices_(data, size), copy_(copy)
+    TPlay(const uint8_t* data, size_t size, TMode mode, TShape shape)
+        : choices_(data, size), mode_(mode), shape_(shape)
     {
         for (int i = 0; i < 2; ++i) {
             surfaces_.push_back(MakeSurface(200 - 40 * i, 150));
             roots_.push_back(std::make_unique<TSpriteEngine>(nullptr));
-            roots_.back()->CollisionCache().SetEnabled(copy);
+            sprite_detail::CollisionCache(*roots_.back()).SetMode(mode);
             roots_.back()->AttachSurface(surfaces_.back().get());
         }
     }
@@ -103,7 +121,8 @@ public:
 
     TLog Run()
     {
-        for (int i = 0; i < 24; ++i)
+        const size_t start = shape_.MostSprites > 90 ? shape_.MostSprites * 2 / 3 : 24;
+        while (live_.size() < start)
             AddRandom(nullptr, 0);
         for (int step = 0; step < 400 && !choices_.Done(); ++step) {
             switch (choices_.Pick(8)) {
@@ -143,8 +162,13 @@ public:
     }
     void Asked(const TOwnBoundsSprite& sprite) { log_.push_back("bounds " + std::to_string(sprite.Id)); }
     void Forget(const TSprite* sprite) { std::erase(live_, sprite); }
-    // Walks that ran on a copy to their end (none when played plainly).
+    // Walks that ran on a copy to their end (none when played plainly), and of those the
+    // walks on a grid.
     int WalksOnCopy() const { return walksOnCopy_; }
+    int WalksOnGrid() const { return walksOnGrid_; }
+    size_t MostLive() const { return mostLive_; }
+    // A sprite being made walks (see TPlanSprite).
+    void WalkWhileMade() { WalkRandom(); }
 
 private:
     static std::unique_ptr<TDirectDrawSurface> MakeSurface(int width, int height)
@@ -188,7 +212,7 @@ private:
 
     void AddRandom(TSprite* parent, int depth)
     {
-        if (live_.size() >= 90)
+        if (live_.size() >= shape_.MostSprites)
             return;
         if (!parent) {
             TSprite* candidate = choices_.Pick(3) == 0 ? LiveRandom() : nullptr;
@@ -196,22 +220,32 @@ private:
         }
         const int id = nextId_++;
         TSprite* made = nullptr;
-        switch (choices_.Pick(10)) {
+        switch (choices_.Pick(12)) {
         case 0: made = NewSprite<TOwnBoundsSprite>(parent, *this, id); break;
-        case 1: made = new TPlanSprite(parent, *this, id); break;  // asked at every visit
+        case 1: made = new TPlanSprite(parent, *this, id); break;  // its class known once complete
         case 2: {
+            if (shape_.MostSprites > 90) {  // a nested engine would make every walk plain
+                made = NewSprite<TPlanSprite>(parent, *this, id);
+                break;
+            }
             auto* nested = NewSprite<TNestedEngine>(parent, *this, id);
-            nested->CollisionCache().SetEnabled(copy_);
+            sprite_detail::CollisionCache(*nested).SetMode(mode_);
             made = nested;
             break;
         }
+        case 3:
+            // Walks while its own GetBounds is not yet there: its rectangle must not be kept.
+            made = new TOwnBoundsSprite(parent, *this, id, walkDepth_ == 0);
+            break;
         default: made = NewSprite<TPlanSprite>(parent, *this, id); break;
         }
         live_.push_back(made);
-        made->X = choices_.Pick(240) - 20 - parent->AbsoluteX() + choices_.Pick(4) * 0.25;
-        made->Y = choices_.Pick(190) - 20 - parent->AbsoluteY() - choices_.Pick(4) * 0.25;
-        made->Width = choices_.Pick(40);
-        made->Height = choices_.Pick(30);
+        mostLive_ = std::max(mostLive_, live_.size());
+        made->X = WorldX() - parent->AbsoluteX() + choices_.Pick(4) * 0.25;
+        made->Y = WorldY() - parent->AbsoluteY() - choices_.Pick(4) * 0.25;
+        const bool large = choices_.Pick(16) == 0;
+        made->Width = choices_.Pick(large ? 300 : 40);
+        made->Height = choices_.Pick(large ? 200 : 30);
         made->Collidable = choices_.Pick(8) != 0;
         if (auto* image = dynamic_cast<TImageSprite*>(made))
             image->WrapAround = choices_.Pick(5) == 0;
@@ -239,8 +273,17 @@ private:
         case 6:
             if (auto* own = dynamic_cast<TOwnBoundsSprite*>(s))
                 own->Shift = choices_.Pick(7) - 3;
+            else
+                s->X = -0.0;
             break;
-        default: s->X = -0.0; break;
+        default: {
+            // Anywhere in the world: far into other cells.
+            const double x = WorldX() - (s->Parent() ? s->Parent()->AbsoluteX() : 0);
+            const double y = WorldY() - (s->Parent() ? s->Parent()->AbsoluteY() : 0);
+            s->X = x;
+            s->Y = y;
+            break;
+        }
         }
     }
 
@@ -270,6 +313,9 @@ private:
         }
     }
 
+    int WorldX() { return choices_.Pick(240 * shape_.Scale) - 20; }
+    int WorldY() { return choices_.Pick(190 * shape_.Scale) - 20; }
+
     void WalkRandom()
     {
         TSprite* source = LiveRandom();
@@ -292,8 +338,11 @@ private:
                      std::to_string(b.Bottom) + ")";
         }
         log_.push_back(state);
-        if (source->Engine() && source->Engine()->CollisionWalk().UsedCopy())
+        if (source->Engine() && sprite_detail::CollisionWalk(*source->Engine()).UsedCopy()) {
             ++walksOnCopy_;
+            if (sprite_detail::CollisionCache(*source->Engine()).UsedGrid())
+                ++walksOnGrid_;
+        }
         --walkDepth_;
         walking_.pop_back();
     }
@@ -327,7 +376,8 @@ private:
     }
 
     TChoices choices_;
-    bool copy_;
+    TMode mode_;
+    TShape shape_;
     TLog log_;
     std::vector<std::unique_ptr<TDirectDrawSurface>> surfaces_;
     std::vector<std::unique_ptr<TSpriteEngine>> roots_;
@@ -336,9 +386,17 @@ private:
     int walkDepth_ = 0;
     int nextId_ = 0;
     int walksOnCopy_ = 0;
+    int walksOnGrid_ = 0;
+    size_t mostLive_ = 0;
 };
 
-inline TPlanSprite::TPlanSprite(TSprite* parent, TPlay& play, int id) : TImageSprite(parent), Play(play), Id(id) {}
+
+inline TPlanSprite::TPlanSprite(TSprite* parent, TPlay& play, int id, bool walkWhileMade)
+    : TImageSprite(parent), Play(play), Id(id)
+{
+    if (walkWhileMade)
+        Play.WalkWhileMade();
+}
 inline TPlanSprite::~TPlanSprite() { Play.Forget(this); }
 inline TNestedEngine::~TNestedEngine()
 {
@@ -358,15 +416,19 @@ inline void TOwnBoundsSprite::GetBounds(TRect& bounds) const
 struct TPlayed {
     TLog Log;
     int WalksOnCopy = 0;
+    int WalksOnGrid = 0;
+    size_t MostLive = 0;  // sprites at once
 };
 
-// The plan played with the copies (copy true) or with the plain walk.
-inline TPlayed PlayPlan(const uint8_t* data, size_t size, bool copy)
+// The plan played with the copies in `mode` (TMode::Plain: the plain walk).
+inline TPlayed PlayPlan(const uint8_t* data, size_t size, TMode mode, TShape shape = {})
 {
-    TPlay play(data, size, copy);
+    TPlay play(data, size, mode, shape);
     TPlayed played;
     played.Log = play.Run();
     played.WalksOnCopy = play.WalksOnCopy();
+    played.WalksOnGrid = play.WalksOnGrid();
+    played.MostLive = play.MostLive();
     return played;
 }
 
@@ -380,6 +442,40 @@ inline std::string Difference(const TLog& withCopy, const TLog& plain)
             return "entry " + std::to_string(i) + ": with the copy \"" + a + "\", plain \"" + b + "\"";
     }
     return {};
+}
+
+// Plays the plan in every mode of the copies and plainly: the first difference from the
+// plain play, or an empty string. Adds up the walks the copies served, and of them those on
+// the grid when the grid was asked for.
+inline std::string DifferenceOfModes(const uint8_t* data, size_t size, TShape shape, int* onCopy = nullptr,
+                                     int* onGrid = nullptr, size_t* mostLive = nullptr)
+{
+    const TPlayed plain = PlayPlan(data, size, TMode::Plain, shape);
+    if (mostLive)
+        *mostLive = std::max(*mostLive, plain.MostLive);
+    if (plain.WalksOnCopy != 0)
+        return "the plain play walked on a copy";
+    for (const TMode mode : {TMode::Auto, TMode::Scan, TMode::Grid}) {
+        const TPlayed copy = PlayPlan(data, size, mode, shape);
+        const std::string difference = Difference(copy.Log, plain.Log);
+        if (!difference.empty())
+            return "mode " + std::to_string(static_cast<int>(mode)) + ": " + difference;
+        if (onCopy)
+            *onCopy += copy.WalksOnCopy;
+        if (onGrid && mode == TMode::Grid)
+            *onGrid += copy.WalksOnGrid;
+    }
+    return {};
+}
+
+// The fuzzer's inputs (and the corpus): the first byte picks the shape, the usual small
+// tree or hundreds of sprites in a small or a large world; the rest is the plan.
+inline std::string DifferenceOfModesInInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return {};
+    constexpr TShape kShapes[] = {{90, 1}, {90, 1}, {600, 1}, {600, 12}};
+    return DifferenceOfModes(data + 1, size - 1, kShapes[data[0] % 4]);
 }
 
 }  // namespace collision_plan

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/sprite_engine.h"
 
 namespace {
@@ -26,7 +27,7 @@ int main()
         source = ship;
     }
     const int hits = source->CheckCollisions();
-    const bool onCopy = engine.CollisionWalk().UsedCopy() && source->StandardBounds();
+    const bool onCopy = sprite_detail::CollisionWalk(engine).UsedCopy() && sprite_detail::StandardBounds(*source);
     std::printf("hits %d, walk on the copy: %s\n", hits, onCopy ? "yes" : "no");
     return onCopy && hits == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 
 #include "skirmish/sprite/image_sprite.h"
 #include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
@@ -68,7 +69,7 @@ public:
 struct TTree {
     explicit TTree(bool copy)
     {
-        engine.CollisionCache().SetEnabled(copy);
+        sprite_detail::CollisionCache(engine).SetEnabled(copy);
         engine.AttachSurface(surface.get());
     }
     TProbe& Add(TSprite* parent, TRect bounds, bool ownBounds = false)
@@ -286,14 +287,14 @@ TEST(CollisionCopy, ServesTheWalksOfASettledTree)
     for (int i = 0; i < 40; ++i)
         t.Add(nullptr, {i * 10, 0, i * 10 + 8, 8});
     EXPECT_EQ(t.Walk(s), 2);
-    EXPECT_TRUE(t.engine.CollisionWalk().UsedCopy());
+    EXPECT_TRUE(sprite_detail::CollisionWalk(t.engine).UsedCopy());
     t.probes[5]->X = 5;  // moved: read again, not a reason to leave the copy
     EXPECT_EQ(t.Walk(s), 3);
-    EXPECT_TRUE(t.engine.CollisionWalk().UsedCopy());
+    EXPECT_TRUE(sprite_detail::CollisionWalk(t.engine).UsedCopy());
     auto* nested = new TSpriteEngine(&t.engine);  // a nested engine with sprites: the plain walk
     t.Add(nested, {100, 100, 110, 110});
     EXPECT_EQ(t.Walk(s), 3);
-    EXPECT_FALSE(t.engine.CollisionWalk().UsedCopy());
+    EXPECT_FALSE(sprite_detail::CollisionWalk(t.engine).UsedCopy());
 }
 
 // Random trees and random reactions, played with and without the copy from one seed: the
@@ -391,7 +392,7 @@ private:
     void Walk(TSprite& source)
     {
         tree_.Walk(source);
-        if (tree_.engine.CollisionWalk().UsedCopy())
+        if (sprite_detail::CollisionWalk(tree_.engine).UsedCopy())
             ++walksOnCopy_;
     }
 

@@ -24,20 +24,45 @@ std::vector<uint8_t> SeededPlan(uint32_t seed, size_t size)
     return bytes;
 }
 
+std::string DifferenceOfModes(const std::vector<uint8_t>& plan, collision_plan::TShape shape, int* onCopy = nullptr,
+                              int* onGrid = nullptr, size_t* mostLive = nullptr)
+{
+    return collision_plan::DifferenceOfModes(plan.data(), plan.size(), shape, onCopy, onGrid, mostLive);
+}
+
 TEST(CollisionDifferential, SeededPlansMakeTheSameCallsWithAndWithoutTheCopies)
 {
     int onCopy = 0;
-    for (uint32_t seed = 1; seed <= 150; ++seed) {
-        const std::vector<uint8_t> plan = SeededPlan(seed, 2500);
-        const collision_plan::TPlayed withCopy = collision_plan::PlayPlan(plan.data(), plan.size(), true);
-        const collision_plan::TPlayed plain = collision_plan::PlayPlan(plan.data(), plan.size(), false);
-        ASSERT_EQ(collision_plan::Difference(withCopy.Log, plain.Log), "") << "seed " << seed;
-        EXPECT_EQ(plain.WalksOnCopy, 0);
-        onCopy += withCopy.WalksOnCopy;
+    int onGrid = 0;
+    for (uint32_t seed = 1; seed <= 150; ++seed)
+        ASSERT_EQ(DifferenceOfModes(SeededPlan(seed, 2500), {}, &onCopy, &onGrid), "") << "seed " << seed;
+    // The copies really served walks, on the grid too (trees with a nested engine, and
+    // walks whose tree changed under them, are walked plainly).
+    EXPECT_GT(onCopy, 3000);
+    EXPECT_GT(onGrid, 1000);
+}
+
+// Trees of thousands of sprites, in a world as small as the surface (dense: many sprites in
+// every cell) and in one forty times its size (sparse).
+TEST(CollisionDifferential, LargeTreesDenseAndSparseMakeTheSameCalls)
+{
+    struct TCase {
+        const char* Name;
+        collision_plan::TShape Shape;
+    };
+    const TCase cases[] = {
+        {"dense", {1500, 1}},
+        {"sparse", {3000, 40}},
+    };
+    for (const TCase& c : cases) {
+        int onGrid = 0;
+        size_t mostLive = 0;
+        for (uint32_t seed = 1; seed <= 4; ++seed)
+            ASSERT_EQ(DifferenceOfModes(SeededPlan(1000 + seed, 30000), c.Shape, nullptr, &onGrid, &mostLive), "")
+                << c.Name << " seed " << seed;
+        EXPECT_GT(onGrid, 400) << c.Name;
+        EXPECT_GE(mostLive, c.Shape.MostSprites * 2 / 3) << c.Name;
     }
-    // The copies really served walks (trees with a nested engine, and walks whose tree
-    // changed under them, are walked plainly).
-    EXPECT_GT(onCopy, 1000);
 }
 
 TEST(CollisionDifferential, FuzzCorpusMakesTheSameCalls)
@@ -47,9 +72,7 @@ TEST(CollisionDifferential, FuzzCorpusMakesTheSameCalls)
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<uint8_t> plan{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const collision_plan::TPlayed withCopy = collision_plan::PlayPlan(plan.data(), plan.size(), true);
-        const collision_plan::TPlayed plain = collision_plan::PlayPlan(plan.data(), plan.size(), false);
-        EXPECT_EQ(collision_plan::Difference(withCopy.Log, plain.Log), "") << entry.path().filename();
+        EXPECT_EQ(collision_plan::DifferenceOfModesInInput(plan.data(), plan.size()), "") << entry.path().filename();
         ++files;
     }
     EXPECT_GT(files, 0);
@@ -69,14 +92,14 @@ protected:
         sprite->Width = bounds.Width();
         sprite->Height = bounds.Height();
         if (auto* engine = dynamic_cast<TSpriteEngine*>(sprite))
-            engine->CollisionCache().SetEnabled(GetParam());
+            sprite_detail::CollisionCache(*engine).SetEnabled(GetParam());
         return sprite;
     }
 
     std::unique_ptr<TDirectDrawSurface> surface = sprite_test::MakeSurface(200, 150);
     TSpriteEngine root{nullptr};
 
-    void SetUp() override { root.CollisionCache().SetEnabled(GetParam()); }
+    void SetUp() override { sprite_detail::CollisionCache(root).SetEnabled(GetParam()); }
 };
 
 TEST_P(NestedEngineWalks, AMoveAboveTheNestedEngineMovesItsSprites)
@@ -141,16 +164,17 @@ class TBelowOwn : public TOwn {
 public:
     using TOwn::TOwn;
 };
+using sprite_detail::KeepsStandardBounds;
 static_assert(KeepsStandardBounds<TSprite>() && KeepsStandardBounds<TImageSprite>() && KeepsStandardBounds<TStandard>());
 static_assert(!KeepsStandardBounds<TOwn>() && !KeepsStandardBounds<TBelowOwn>());
 
 TEST(StandardBounds, OnlyNewSpriteOfAStandardClassMarksTheSprite)
 {
     TSpriteEngine root(nullptr);
-    EXPECT_TRUE(NewSprite<TStandard>(&root)->StandardBounds());
-    EXPECT_TRUE(SpriteClassOf<TStandard>.Create(&root)->StandardBounds());
-    EXPECT_FALSE(NewSprite<TBelowOwn>(&root)->StandardBounds());
-    EXPECT_FALSE((new TStandard(&root))->StandardBounds());
+    EXPECT_TRUE(sprite_detail::StandardBounds(*NewSprite<TStandard>(&root)));
+    EXPECT_TRUE(sprite_detail::StandardBounds(*SpriteClassOf<TStandard>.Create(&root)));
+    EXPECT_FALSE(sprite_detail::StandardBounds(*NewSprite<TBelowOwn>(&root)));
+    EXPECT_FALSE(sprite_detail::StandardBounds(*new TStandard(&root)));
 }
 
 // Makes an object of class Object and marks it through a reference of class Named.
@@ -158,7 +182,7 @@ template <class Object, class Named>
 TSprite* MarkedAs(TSpriteEngine& root)
 {
     auto* sprite = new Object(&root);
-    TSprite::MarkIfStandardBounds(static_cast<Named&>(*sprite));
+    sprite_detail::MarkIfStandardBounds(static_cast<Named&>(*sprite));
     return sprite;
 }
 
@@ -180,7 +204,7 @@ TEST(StandardBounds, MarkIfStandardBoundsMarksOnlyAnObjectOfExactlyAStandardClas
         {"a class below one with its own GetBounds", &MarkedAs<TBelowOwn, TBelowOwn>, false},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.Mark(root)->StandardBounds(), c.Marked) << c.Name;
+        EXPECT_EQ(sprite_detail::StandardBounds(*c.Mark(root)), c.Marked) << c.Name;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "skirmish/sprite/image_sprite.h"
+#include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/sprite_engine.h"
 #include "tests/support/log_sprite.h"
 
@@ -175,7 +176,7 @@ TEST(SpriteField, ChangesThroughEveryOperatorReachTheCollisionCopy)
     EXPECT_EQ(source->CheckCollisions(), 0);
     target->Width += 1;
     EXPECT_EQ(source->CheckCollisions(), 1);
-    EXPECT_TRUE(engine.CollisionWalk().UsedCopy());
+    EXPECT_TRUE(sprite_detail::CollisionWalk(engine).UsedCopy());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The collision walk: starting it for a source, and the plain recursive walk that the
 // engine's copy of its tree falls back to.
-#include "skirmish/sprite/collision_walk.h"
+#include "skirmish/sprite/detail/collision_walk.h"
 
-#include "skirmish/sprite/collision_cache.h"
+#include "skirmish/sprite/detail/engine_parts.h"
+#include "skirmish/sprite/detail/walk_scope.h"
 #include "skirmish/sprite/sprite_engine.h"
-#include "skirmish/sprite/walk_scope.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int32_t TCollisionWalk::Run(TSprite& source)
     // The engine itself is never tested, and WalkDone does not stop the engine's children.
     // The engine's copy of the tree makes the same walk as WalkSubtree below over its
     // contiguous rectangles, and falls back to it where it cannot know.
-    usedCopy_ = engine_.CollisionCache().Walk(engine_, *this);
+    usedCopy_ = sprite_detail::CollisionCache(engine_).Walk(engine_, *this);
     return hitCount_;
 }
 
@@ -64,5 +64,5 @@ void TCollisionWalk::WalkSubtree(TSprite& sprite)
     // looked up for each child, as a handler may have made it grow.
     const int32_t count = sprite.ChildCount();
     for (int32_t i = 0; i < count; ++i)
-        WalkSubtree(*(*sprite.Children())[static_cast<size_t>(i)]);
+        WalkSubtree(*sprite.GetChild(i));
 }

@@ -1,0 +1,530 @@
+// The collision walk over the engine's copy of its tree, and keeping the copy exact:
+// every visit, test and call into sprite code happens in the same order and with the same
+// results as in the plain recursive walk (collision_walk.cpp), which the copy falls back
+// to wherever it cannot know.
+#include "skirmish/sprite/detail/collision_cache.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "skirmish/sprite/detail/collision_walk.h"
+#include "skirmish/sprite/detail/engine_parts.h"
+#include "skirmish/sprite/sprite.h"
+#include "skirmish/sprite/sprite_engine.h"
+
+namespace {
+
+// The scan rectangle of entries the walk must always stop at, and of empty rectangles,
+// which overlap nothing. Against a source rectangle that is not empty the first always
+// overlaps and the second never does.
+constexpr TRect kAlwaysStop{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+constexpr TRect kNeverStop{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+
+// Trees from this size on are walked on the grid (below it a scan of the copy is as fast),
+// as long as few of their sprites must be asked at every visit and the source covers few
+// cells.
+constexpr size_t kGridFrom = 512;
+constexpr size_t kMostAskedOnGrid = 64;
+constexpr int64_t kMostCellsPerWalk = 64;
+// Even when the grid is asked for (tests), a source covering more cells is scanned.
+constexpr int64_t kMostCellsEver = 1 << 14;
+
+bool Overlap(const TRect& t, const TRect& source)
+{
+    return (t.Left < source.Right) & (source.Left < t.Right) & (t.Top < source.Bottom) & (source.Top < t.Bottom);
+}
+
+// The first slot from `slot` whose scan rectangle overlaps `source` (not empty), or `count`.
+// Blocks of eight are tested without branches, so the compiler can keep them in vector
+// registers.
+int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& source)
+{
+    constexpr int32_t kBlock = 8;
+    while (count - slot >= kBlock) {
+        unsigned hits = 0;
+        for (int32_t k = 0; k < kBlock; ++k)
+            hits |= static_cast<unsigned>(Overlap(rects[slot + k], source)) << k;
+        if (hits != 0)
+            return slot + std::countr_zero(hits);
+        slot += kBlock;
+    }
+    for (; slot < count; ++slot)
+        if (Overlap(rects[slot], source))
+            return slot;
+    return count;
+}
+
+int64_t CellCount(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return (int64_t{right} - left + 1) * (int64_t{bottom} - top + 1);
+}
+
+}  // namespace
+
+void TCollisionCache::SpriteChanged(TSprite& sprite)
+{
+    TSpriteInternals::SetChangeReported(sprite, true);
+    // The list never grows here (no allocation in a frame): past its room, every
+    // rectangle is read again at the next walk.
+    if (changed_.size() < changed_.capacity())
+        changed_.push_back(&sprite);
+    else
+        everythingChanged_ = true;
+}
+
+void TCollisionCache::AllMadeComplete(uint64_t made)
+{
+    completeUpTo_ = made;
+    if (youngCount_ == 0 || treeChanged_ || !servesTree_)
+        return;
+    for (size_t slot = 0; slot < young_.size(); ++slot)
+        if (young_[slot] && !TSpriteInternals::ChangeReported(*sprites_[slot]))
+            SpriteChanged(*sprites_[slot]);
+}
+
+bool TCollisionCache::Walk(TSpriteEngine& engine, TCollisionWalk& walk)
+{
+    usedGrid_ = false;
+    if (mode_ == TMode::Plain || !Refresh(engine)) {
+        walk.WalkChildren(engine, 0, engine.ChildCount());
+        return false;
+    }
+    const TRect bounds = walk.SourceBounds();
+    if (!(bounds.Left < bounds.Right && bounds.Top < bounds.Bottom)) {
+        // An empty source overlaps nothing: only sprites with a GetBounds of their own
+        // would be called, and they are called in the plain walk's order.
+        if (askedCount_ > 0) {
+            walk.WalkChildren(engine, 0, engine.ChildCount());
+            return false;
+        }
+        return true;
+    }
+    walking_ = true;
+    bool served = false;
+    if (!heads_.empty() && mode_ != TMode::Scan && (mode_ == TMode::Grid || asked_.size() <= kMostAskedOnGrid)) {
+        const TCells cells = CellsOf(bounds);
+        const int64_t count = CellCount(cells.Left, cells.Top, cells.Right, cells.Bottom);
+        if (count <= kMostCellsPerWalk || (mode_ == TMode::Grid && count <= kMostCellsEver)) {
+            usedGrid_ = true;
+            served = WalkGrid(engine, walk);
+            walking_ = false;
+            return served;
+        }
+    }
+    served = WalkScan(engine, walk);
+    walking_ = false;
+    return served;
+}
+
+bool TCollisionCache::WalkScan(TSpriteEngine& engine, TCollisionWalk& walk)
+{
+    const TRect bounds = walk.SourceBounds();
+    int32_t slot = 0;
+    while (slot < static_cast<int32_t>(sprites_.size())) {
+        // WalkDone changes only in sprite code; while it is false every sprite is reached
+        // and only overlapping ones (or those needing a look) can do anything.
+        const auto count = static_cast<int32_t>(sprites_.size());
+        if (!walk.WalkDone()) {
+            slot = Scan(scanRects_.data(), slot, count, bounds);
+            if (slot == count)
+                break;
+        }
+        if (kinds_[static_cast<size_t>(slot)] == TKind::NotCollidable) {
+            slot = subtreeEnd_[static_cast<size_t>(slot)];
+            continue;
+        }
+        if (Test(walk, slot)) {
+            if (treeChanged_) {
+                FinishPlainly(engine, walk, slot);
+                return false;
+            }
+            Refresh(engine);
+        }
+        slot = walk.WalkDone() ? subtreeEnd_[static_cast<size_t>(slot)] : slot + 1;
+    }
+    return true;
+}
+
+// The plain walk reaches the slots in order; with WalkDone false it goes on to the next
+// slot, with WalkDone true (once the slot is tested) it skips the slot's subtree. So once
+// WalkDone turned true at a slot whose subtree ends at `resume`, the sprites it still
+// reaches before WalkDone changes again are those from `resume` on whose parent stands
+// before `resume`; and a sprite below a not collidable sprite that the walk has not yet
+// passed is never reached. Only sprites near the source (and asked ones) can do anything
+// when reached; they are taken from the grid, in slot order, and taken again after every
+// call into sprite code that changed the copy.
+bool TCollisionCache::WalkGrid(TSpriteEngine& engine, TCollisionWalk& walk)
+{
+    const TRect bounds = walk.SourceBounds();
+    Gather(bounds, -1);
+    int32_t passed = -1;  // the last slot reached
+    int32_t resume = 0;   // with WalkDone: the end of the last subtree skipped
+    size_t next = 0;
+    while (next < candidates_.size()) {
+        const int32_t slot = candidates_[next++];
+        const auto at = static_cast<size_t>(slot);
+        if (walk.WalkDone() && (slot < resume || parent_[at] >= resume))
+            continue;
+        bool hidden = false;
+        for (int32_t above = parent_[at]; above > passed; above = parent_[static_cast<size_t>(above)])
+            if (kinds_[static_cast<size_t>(above)] == TKind::NotCollidable) {
+                hidden = true;
+                break;
+            }
+        if (hidden)
+            continue;
+        passed = slot;
+        const uint64_t reads = reads_;
+        if (Test(walk, slot)) {
+            if (treeChanged_) {
+                FinishPlainly(engine, walk, slot);
+                return false;
+            }
+            Refresh(engine);
+            if (reads_ != reads) {
+                Gather(bounds, slot);
+                next = 0;
+            }
+        }
+        if (walk.WalkDone())
+            resume = subtreeEnd_[at];
+    }
+    return true;
+}
+
+bool TCollisionCache::Test(TCollisionWalk& walk, int32_t slot)
+{
+    const auto at = static_cast<size_t>(slot);
+    TSprite& target = *sprites_[at];
+    if (&target == walk.Source())
+        return false;
+    if (kinds_[at] == TKind::Asked) {
+        TRect asked;
+        target.GetBounds(asked);
+        walk.Test(target, asked);
+        return true;  // GetBounds is sprite code
+    }
+    return walk.Test(target, scanRects_[at]);
+}
+
+void TCollisionCache::FinishPlainly(TSpriteEngine& engine, TCollisionWalk& walk, int32_t slot)
+{
+    // The sprite just tested: its children are counted now, as the plain walk does.
+    TSprite& tested = *sprites_[static_cast<size_t>(slot)];
+    if (!walk.WalkDone())
+        walk.WalkChildren(tested, 0, tested.ChildCount());
+    // Its ancestors counted their children when the walk reached them, before any change
+    // of this walk: the counts of the copy.
+    int32_t child = slot;
+    for (int32_t parent = parent_[static_cast<size_t>(child)]; parent >= 0;
+         child = parent, parent = parent_[static_cast<size_t>(child)]) {
+        const TSprite& above = *sprites_[static_cast<size_t>(parent)];
+        walk.WalkChildren(above, indexInParent_[static_cast<size_t>(child)] + 1,
+                          childCount_[static_cast<size_t>(parent)]);
+    }
+    walk.WalkChildren(engine, indexInParent_[static_cast<size_t>(child)] + 1, engineChildCount_);
+}
+
+bool TCollisionCache::Refresh(TSpriteEngine& engine)
+{
+    // A nested engine's sprites sit where the sprites above it (in another engine's tree)
+    // put them, and moves up there are reported to that engine only: such a tree is
+    // always walked plainly.
+    if (engine.Parent())
+        return false;
+    if (treeChanged_)
+        Rebuild(engine);
+    if (!servesTree_)
+        return false;
+    if (everythingChanged_) {
+        ReadAllSprites();
+    } else if (!changed_.empty()) {
+        for (TSprite* sprite : changed_) {
+            TSpriteInternals::SetChangeReported(*sprite, false);
+            // A sprite's rectangle moves its whole subtree with it.
+            const int32_t slot = TSpriteInternals::CacheSlot(*sprite);
+            for (int32_t i = slot; i < subtreeEnd_[static_cast<size_t>(slot)]; ++i)
+                ReadSprite(i);
+        }
+        changed_.clear();
+    }
+    return true;
+}
+
+void TCollisionCache::ReadAllSprites()
+{
+    // The root engine itself never reports to a copy (it has no engine), so its own
+    // entry has nothing to clear.
+    for (TSprite* sprite : sprites_)
+        TSpriteInternals::SetChangeReported(*sprite, false);
+    changed_.clear();
+    everythingChanged_ = false;
+    const bool grid = mode_ == TMode::Grid || (mode_ == TMode::Auto && sprites_.size() >= kGridFrom);
+    heads_.clear();  // no grid while reading: it is made below from what was read
+    const auto count = static_cast<int32_t>(sprites_.size());
+    for (int32_t i = 0; i < count; ++i)
+        ReadSprite(i);
+    if (!grid)
+        return;
+    // Cells about twice the mean size of the sprites kept.
+    double sizes = 0;
+    int64_t kept = 0;
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        const TRect& r = scanRects_[i];
+        if (kinds_[i] == TKind::Kept && r.Left < r.Right) {
+            sizes += (static_cast<double>(r.Right) - r.Left + static_cast<double>(r.Bottom) - r.Top) / 2;
+            ++kept;
+        }
+    }
+    const double cell = kept > 0 ? 2 * sizes / static_cast<double>(kept) : 64;
+    shift_ = 4;
+    while (shift_ < 20 && static_cast<double>(int64_t{1} << shift_) < cell)
+        ++shift_;
+    ResetGrid();
+    for (int32_t i = 0; i < count; ++i)
+        Bin(i);
+}
+
+void TCollisionCache::ReadSprite(int32_t slot)
+{
+    ++reads_;
+    const auto at = static_cast<size_t>(slot);
+    TSprite& sprite = *sprites_[at];
+    if (kinds_[at] == TKind::Asked)
+        --askedCount_;
+    if (young_[at]) {
+        young_[at] = 0;
+        --youngCount_;
+    }
+    if (!sprite.Collidable) {
+        kinds_[at] = TKind::NotCollidable;
+        scanRects_[at] = kAlwaysStop;
+    } else if (TSpriteInternals::StandardBounds(sprite) ||
+               (TSpriteInternals::Serial(sprite) <= completeUpTo_ && sprite_detail::IsStandardClass(typeid(sprite)))) {
+        // A complete sprite of a class proven standard keeps that class to its end.
+        TSpriteInternals::SetStandardBounds(sprite);
+        TRect bounds;
+        sprite.GetBounds(bounds);
+        kinds_[at] = TKind::Kept;
+        scanRects_[at] = bounds.Left < bounds.Right && bounds.Top < bounds.Bottom ? bounds : kNeverStop;
+    } else {
+        kinds_[at] = TKind::Asked;
+        scanRects_[at] = kAlwaysStop;
+        ++askedCount_;
+        if (sprite_detail::IsStandardClass(typeid(sprite))) {
+            young_[at] = 1;  // read again once it is known to be complete
+            ++youngCount_;
+        }
+    }
+    if (heads_.empty())
+        return;
+    // Into the grid again, unless it stays in the same cells.
+    const TRect& r = scanRects_[at];
+    if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right && CellsOf(r) == cells_[at])
+        return;
+    Unbin(slot);
+    Bin(slot);
+}
+
+TCollisionCache::TCells TCollisionCache::CellsOf(const TRect& rect) const
+{
+    return TCells{rect.Left >> shift_, rect.Top >> shift_, (rect.Right - 1) >> shift_, (rect.Bottom - 1) >> shift_};
+}
+
+uint32_t TCollisionCache::Bucket(int32_t cx, int32_t cy) const
+{
+    uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA6Bu;
+    h ^= h >> 15;
+    return h & bucketMask_;
+}
+
+void TCollisionCache::ResetGrid()
+{
+    // A bucket for every two cells' worth of sprites at the least, within the room made.
+    const size_t buckets = std::bit_ceil(std::max<size_t>(1024, 2 * sprites_.capacity()));
+    heads_.assign(buckets, -1);
+    bucketMask_ = static_cast<uint32_t>(buckets - 1);
+    big_.clear();
+    asked_.clear();
+    std::fill(place_.begin(), place_.end(), TPlace::None);
+}
+
+void TCollisionCache::Bin(int32_t slot)
+{
+    const auto at = static_cast<size_t>(slot);
+    const TRect& r = scanRects_[at];
+    if (kinds_[at] == TKind::NotCollidable || (kinds_[at] == TKind::Kept && !(r.Left < r.Right))) {
+        place_[at] = TPlace::None;
+        return;
+    }
+    if (kinds_[at] == TKind::Asked) {
+        place_[at] = TPlace::Asked;
+        listIndex_[at] = static_cast<int32_t>(asked_.size());
+        asked_.push_back(slot);
+        return;
+    }
+    const TCells c = CellsOf(r);
+    if (CellCount(c.Left, c.Top, c.Right, c.Bottom) > kCellsInGrid) {
+        place_[at] = TPlace::Big;
+        listIndex_[at] = static_cast<int32_t>(big_.size());
+        big_.push_back(slot);
+        return;
+    }
+    place_[at] = TPlace::Grid;
+    cells_[at] = c;
+    int32_t node = slot * kCellsInGrid;
+    for (int32_t cy = c.Top; cy <= c.Bottom; ++cy)
+        for (int32_t cx = c.Left; cx <= c.Right; ++cx, ++node) {
+            const uint32_t bucket = Bucket(cx, cy);
+            const auto n = static_cast<size_t>(node);
+            nodeBucket_[n] = bucket;
+            nodePrev_[n] = -1;
+            nodeNext_[n] = heads_[bucket];
+            if (heads_[bucket] >= 0)
+                nodePrev_[static_cast<size_t>(heads_[bucket])] = node;
+            heads_[bucket] = node;
+        }
+}
+
+void TCollisionCache::RemoveFromList(std::vector<int32_t>& list, std::vector<int32_t>& index, int32_t slot)
+{
+    const auto at = static_cast<size_t>(index[static_cast<size_t>(slot)]);
+    const int32_t last = list.back();
+    list[at] = last;
+    index[static_cast<size_t>(last)] = static_cast<int32_t>(at);
+    list.pop_back();
+}
+
+void TCollisionCache::Unbin(int32_t slot)
+{
+    const auto at = static_cast<size_t>(slot);
+    switch (place_[at]) {
+    case TPlace::None: break;
+    case TPlace::Asked: RemoveFromList(asked_, listIndex_, slot); break;
+    case TPlace::Big: RemoveFromList(big_, listIndex_, slot); break;
+    case TPlace::Grid: {
+        const TCells& c = cells_[at];
+        const auto used = static_cast<int32_t>(CellCount(c.Left, c.Top, c.Right, c.Bottom));
+        for (int32_t node = slot * kCellsInGrid; node < slot * kCellsInGrid + used; ++node) {
+            const auto n = static_cast<size_t>(node);
+            const int32_t prev = nodePrev_[n];
+            const int32_t nextNode = nodeNext_[n];
+            if (prev >= 0)
+                nodeNext_[static_cast<size_t>(prev)] = nextNode;
+            else
+                heads_[nodeBucket_[n]] = nextNode;
+            if (nextNode >= 0)
+                nodePrev_[static_cast<size_t>(nextNode)] = prev;
+        }
+        break;
+    }
+    }
+    place_[at] = TPlace::None;
+}
+
+void TCollisionCache::Gather(const TRect& source, int32_t after)
+{
+    // The cells anew each time: reading every sprite again may have changed their size.
+    const TCells cells = CellsOf(source);
+    if (++stampNow_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        stampNow_ = 1;
+    }
+    candidates_.clear();
+    for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
+        for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
+            for (int32_t node = heads_[Bucket(cx, cy)]; node >= 0; node = nodeNext_[static_cast<size_t>(node)]) {
+                const int32_t slot = node / kCellsInGrid;
+                const auto at = static_cast<size_t>(slot);
+                if (slot <= after || stamp_[at] == stampNow_)
+                    continue;
+                stamp_[at] = stampNow_;
+                if (Overlap(scanRects_[at], source))
+                    candidates_.push_back(slot);
+            }
+    for (const int32_t slot : big_)
+        if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
+            candidates_.push_back(slot);
+    for (const int32_t slot : asked_)
+        if (slot > after)
+            candidates_.push_back(slot);
+    std::sort(candidates_.begin(), candidates_.end());
+}
+
+void TCollisionCache::Rebuild(TSpriteEngine& engine)
+{
+    // Room for twice the tree whenever it outgrows the room it has, so that sprites added
+    // later (shots) make the copy anew without allocating; the list of changes never needs
+    // more than one entry per sprite.
+    const auto needed = static_cast<size_t>(engine.SpriteCount());
+    auto clear = [needed](auto& list, size_t per = 1) {
+        list.clear();
+        if (list.capacity() < needed * per)
+            list.reserve((2 * needed + 16) * per);
+    };
+    clear(scanRects_);
+    clear(sprites_);
+    clear(subtreeEnd_);
+    clear(parent_);
+    clear(indexInParent_);
+    clear(childCount_);
+    clear(kinds_);
+    clear(changed_);
+    clear(young_);
+    clear(place_);
+    clear(cells_);
+    clear(listIndex_);
+    clear(stamp_);
+    clear(big_);
+    clear(asked_);
+    clear(candidates_);
+    clear(nodeNext_, kCellsInGrid);
+    clear(nodePrev_, kCellsInGrid);
+    clear(nodeBucket_, kCellsInGrid);
+    servesTree_ = true;
+    askedCount_ = 0;
+    youngCount_ = 0;
+    treeChanged_ = false;
+    heads_.clear();
+    engineChildCount_ = engine.ChildCount();
+    for (int32_t i = 0; i < engineChildCount_; ++i)
+        AddSubtree(*engine.GetChild(i), -1, i);
+    const size_t count = sprites_.size();
+    young_.resize(count, 0);
+    place_.resize(count, TPlace::None);
+    cells_.resize(count);
+    listIndex_.resize(count, -1);
+    stamp_.assign(count, 0);
+    stampNow_ = 0;
+    nodeNext_.resize(count * kCellsInGrid, -1);
+    nodePrev_.resize(count * kCellsInGrid, -1);
+    nodeBucket_.resize(count * kCellsInGrid, 0);
+    if (servesTree_)
+        ReadAllSprites();
+}
+
+void TCollisionCache::AddSubtree(TSprite& sprite, int32_t parentSlot, int32_t indexInParent)
+{
+    // The sprites of an engine nested in the tree report to that engine, not to this one:
+    // the copy cannot serve the tree, and it keeps nothing in them.
+    if (!servesTree_)
+        return;
+    if (sprite.IsEngine()) {
+        servesTree_ = false;
+        return;
+    }
+    const auto slot = static_cast<int32_t>(sprites_.size());
+    TSpriteInternals::SetCacheSlot(sprite, slot);
+    sprites_.push_back(&sprite);
+    scanRects_.push_back(kAlwaysStop);
+    kinds_.push_back(TKind::NotCollidable);
+    parent_.push_back(parentSlot);
+    indexInParent_.push_back(indexInParent);
+    const int32_t children = sprite.ChildCount();
+    childCount_.push_back(children);
+    subtreeEnd_.push_back(slot + 1);
+    for (int32_t i = 0; i < children; ++i)
+        AddSubtree(*sprite.GetChild(i), slot, i);
+    subtreeEnd_[static_cast<size_t>(slot)] = static_cast<int32_t>(sprites_.size());
+}
