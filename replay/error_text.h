@@ -7,3 +7,7 @@
 
 // The text of `error` (an errno value), or "system error N" for one not in the table.
 std::string ErrorText(int error);
+
+// The reason a name is refused that no error number gives: Windows keeps it for a device
+// (CON, AUX, COM1...), and opening it reaches the device instead of a file.
+inline constexpr const char* kDeviceNameText = "Reserved for a device";

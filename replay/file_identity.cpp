@@ -1,6 +1,12 @@
 // Telling files apart by device and inode.
 #include "replay/file_identity.h"
 
+#include <cctype>
+#include <cerrno>
+#include <unordered_map>
+
+#include "replay/error_text.h"
+
 #ifdef _WIN32
 
 // Windows: the volume's serial number and the file's index stand for device and inode;
@@ -12,6 +18,27 @@
 #include <cctype>
 
 namespace {
+
+// The UTF-16 name of a UTF-8 one; empty when `name` is no UTF-8 (a name in the ANSI code
+// page), which the narrow functions are then left to open.
+std::wstring Wide(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                                         nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()), wide.data(), size);
+    return wide;
+}
+
+DWORD Attributes(const std::string& name)
+{
+    const std::wstring wide = Wide(name);
+    return wide.empty() ? GetFileAttributesA(name.c_str()) : GetFileAttributesW(wide.c_str());
+}
 
 // The identity of an open file, folder or standard output; nothing for a console, NUL
 // or a pipe (character devices and the like, as on Linux).
@@ -30,8 +57,12 @@ std::optional<TFileIdentity> OfHandle(HANDLE handle, std::string entry)
 // Opened for no access, only to be told apart; folders too (backup semantics).
 std::optional<TFileIdentity> OfName(const std::string& name, const std::string& entry)
 {
-    const HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::wstring wide = Wide(name);
+    constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE handle =
+        wide.empty()
+            ? CreateFileA(name.c_str(), 0, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+            : CreateFileW(wide.c_str(), 0, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::optional<TFileIdentity> identity = OfHandle(handle, entry);
@@ -45,7 +76,10 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
 {
     if (path == "-")
         return OfHandle(GetStdHandle(STD_OUTPUT_HANDLE), "");
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    // A device is no file to compare, as a character device is not on Linux.
+    if (FileNameRefusal(path) != "")
+        return std::nullopt;
+    if (Attributes(path) != INVALID_FILE_ATTRIBUTES)
         return OfName(path, "");
     // Not there (yet): the entry it would make in its folder.
     std::string name = path;
@@ -57,6 +91,23 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
                                                           : name.substr(0, slash);
     const std::string entry = slash == std::string::npos ? name : name.substr(slash + 1);
     return OfName(folder, entry);
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode)
+{
+    const std::wstring wide = Wide(path);
+    if (wide.empty())
+        return std::fopen(path.c_str(), mode);
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(wide.c_str(), wideMode.c_str());
+}
+
+std::string OpenFailure(const std::string& path, int error)
+{
+    const DWORD attributes = Attributes(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ErrorText(EISDIR);
+    return ErrorText(error);
 }
 
 #else
@@ -117,6 +168,10 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
     return std::nullopt;
 }
 
+std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+std::string OpenFailure(const std::string&, int error) { return ErrorText(error); }
+
 #endif
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -141,4 +196,74 @@ bool FileNameTooLong(std::string_view path)
             return false;
         start = slash + 1;
     }
+}
+
+bool WindowsDeviceName(std::string_view path)
+{
+    const size_t slash = path.find_last_of("/\\:");
+    // "AUX:" is the device as well; a drive's "C:" is no part of the name.
+    std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    if (slash != std::string_view::npos && slash + 1 == path.size() && path[slash] == ':') {
+        const size_t before = path.find_last_of("/\\", slash);
+        name = path.substr(before == std::string_view::npos ? 0 : before + 1, slash - (before + 1));
+    }
+    // Windows drops an extension and the spaces before it: "nul.txt" and "NUL .x" are NUL.
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (upper == device)
+            return true;
+    return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+           upper[3] >= '1' && upper[3] <= '9';
+}
+
+std::string FileNameRefusal(const std::string& path)
+{
+    if (FileNameTooLong(path))
+        return ErrorText(ENAMETOOLONG);
+#ifdef _WIN32
+    if (WindowsDeviceName(path))
+        return kDeviceNameText;
+#endif
+    return "";
+}
+
+size_t TFileIdentityHash::operator()(const TFileIdentity& identity) const
+{
+    size_t hash = std::hash<unsigned long long>()(identity.Device);
+    hash = hash * 1000003u ^ std::hash<unsigned long long>()(identity.Inode);
+    return hash * 1000003u ^ std::hash<std::string>()(identity.Entry);
+}
+
+std::optional<std::pair<size_t, size_t>> FindSharedFile(
+    const std::vector<TNamedFile>& files,
+    const std::function<std::optional<TFileIdentity>(const std::string&)>& identity)
+{
+    // Per file: the first name of it, and the first output among its names. A name b
+    // pairs first with the first name before it (b an output) or the first output before
+    // it; the pair found first in order is the one with the smallest a, then b.
+    struct TFirst {
+        size_t Any;
+        std::optional<size_t> Output;
+    };
+    std::unordered_map<TFileIdentity, TFirst, TFileIdentityHash> seen;
+    std::optional<std::pair<size_t, size_t>> found;
+    for (size_t b = 0; b < files.size(); ++b) {
+        const std::optional<TFileIdentity> id = identity(files[b].Path);
+        if (!id)
+            continue;
+        auto [entry, inserted] = seen.try_emplace(*id, TFirst{b, std::nullopt});
+        if (!inserted) {
+            const std::optional<size_t> a = files[b].Output ? entry->second.Any : entry->second.Output;
+            if (a && (!found || *a < found->first))
+                found = std::pair{*a, b};
+        }
+        if (files[b].Output && !entry->second.Output)
+            entry->second.Output = b;
+    }
+    return found;
 }

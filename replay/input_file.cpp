@@ -23,11 +23,16 @@ std::string ReadInputFile(const std::string& path, const std::string& what)
     const std::string named = what + " '" + QuotedForMessage(path) + "'";
     if (path.empty())
         throw EUsageError("the file name of the " + what + " is empty");
-    if (FileNameTooLong(path))
-        throw EUsageError("cannot read the " + named + ": " + ErrorText(ENAMETOOLONG));
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw EUsageError("cannot read the " + named + ": " + ErrorText(errno));
+    if (const std::string refusal = FileNameRefusal(path); !refusal.empty())
+        throw EUsageError("cannot read the " + named + ": " + refusal);
+    std::unique_ptr<std::FILE, TFileCloser> file(OpenFile(path, "rb"));
+    if (!file) {
+        const int why = errno;
+        // A folder, which Windows will not open at all, is told as Linux tells it.
+        if (OpenFailure(path, why) == ErrorText(EISDIR))
+            throw EUsageError("cannot read the " + named + ": it is a directory");
+        throw EUsageError("cannot read the " + named + ": " + ErrorText(why));
+    }
     struct stat info {};
     if (fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode))
         throw EUsageError("cannot read the " + named + ": it is a directory");

@@ -64,13 +64,13 @@ void SaveScreenshot(const THeadlessDisplaySystem& display, const std::string& pa
     if (!shot)
         throw std::runtime_error("no screen to take a screenshot of");
     const std::string named = "cannot write the screenshot '" + path + "': ";
-    if (FileNameTooLong(path))
-        throw std::runtime_error(named + ErrorText(ENAMETOOLONG));
+    if (const std::string refusal = FileNameRefusal(path); !refusal.empty())
+        throw std::runtime_error(named + refusal);
     // Opened here, so that the reason it cannot be comes from our own table of texts,
     // the same in every build.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenFile(path, "wb");
     if (!file)
-        throw std::runtime_error(named + ErrorText(errno));
+        throw std::runtime_error(named + OpenFailure(path, errno));
     SDL_RWops* out = SDL_AllocRW();
     if (!out) {
         std::fclose(file);

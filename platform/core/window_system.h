@@ -136,6 +136,9 @@ public:
     /// The picture the desktop shows for the window (task bar, switcher), with the pixels
     /// of `transparentColor` left out. Windows nobody sees ignore it.
     virtual void SetIcon(const TDIB& /*picture*/, TColor /*transparentColor*/) {}
+    /// Keeps the user from making the client area smaller than `width` x `height`.
+    /// Windows nobody resizes ignore it.
+    virtual void SetMinimumClientSize(int /*width*/, int /*height*/) {}
 };
 
 /// The windows, events, clock and error report of a backend.

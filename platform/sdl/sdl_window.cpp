@@ -254,6 +254,11 @@ void TSdlWindow::SetIcon(const TDIB& picture, TColor transparentColor)
     SDL_SetWindowIcon(window_, MakeWindowIcon(picture, transparentColor).get());
 }
 
+void TSdlWindow::SetMinimumClientSize(int width, int height)
+{
+    SDL_SetWindowMinimumSize(window_, std::max(width, 1), std::max(height, 1));
+}
+
 void TSdlWindow::WindowEvent(const SDL_WindowEvent& event)
 {
     if ((event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) && InNormalState())

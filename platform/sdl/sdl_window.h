@@ -42,6 +42,7 @@ public:
     bool GetPlacement(TWindowPlacement& placement) const override;
     void SetPlacement(const TWindowPlacement& placement) override;
     void SetIcon(const TDIB& picture, TColor transparentColor) override;
+    void SetMinimumClientSize(int width, int height) override;
 
     /// Keeps the normal (restored) bounds up to date as the window moves and sizes.
     void WindowEvent(const SDL_WindowEvent& event);

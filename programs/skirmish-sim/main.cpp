@@ -1,8 +1,16 @@
 // skirmish-sim: runs the game headless with a fake clock, from a script or random
 // input, and writes a trace, screenshots and frame timings.
 #include <signal.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <memory>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -15,6 +23,8 @@
 #include <vector>
 
 #include "skirmish/platform/headless/headless_backend.h"
+#include "game/play_field.h"
+#include "replay/error_text.h"
 #include "replay/trace_writer.h"
 #include "replay/file_identity.h"
 #include "replay/input_file.h"
@@ -57,12 +67,7 @@ void PrintBench(std::vector<int64_t>& nanos)
 // recording overwritten by the trace, a picture inside the trace.
 void RefuseSharedFiles(const TSimOptions& options)
 {
-    struct TNamed {
-        std::string Role;
-        std::string Path;
-        bool Output;
-    };
-    std::vector<TNamed> files;
+    std::vector<TNamedFile> files;
     if (!options.InputFile.empty())
         files.push_back({"input script", options.InputFile, false});
     if (!options.FormFile.empty())
@@ -71,36 +76,141 @@ void RefuseSharedFiles(const TSimOptions& options)
         files.push_back({"trace", options.TraceFile, true});
     for (const TScreenshotRequest& shot : options.Screenshots)
         files.push_back({"screenshot of frame " + std::to_string(shot.Frame), shot.File, true});
-    for (size_t a = 0; a < files.size(); ++a)
-        for (size_t b = a + 1; b < files.size(); ++b)
-            if ((files[a].Output || files[b].Output) && SameFile(files[a].Path, files[b].Path))
-                throw EUsageError("the " + files[a].Role + " and the " + files[b].Role + " need two different files");
+    if (const auto shared = FindSharedFile(files))
+        throw EUsageError("the " + files[shared->first].Role + " and the " + files[shared->second].Role +
+                          " need two different files");
 }
+
+// A screenshot is written only at its frame: a name no file can have is refused before
+// the run, not after it.
+void RefuseDeviceScreenshots(const TSimOptions& options)
+{
+    for (const TScreenshotRequest& shot : options.Screenshots)
+        if (const std::string refusal = FileNameRefusal(shot.File); refusal == kDeviceNameText)
+            throw EUsageError("cannot write the screenshot '" + QuotedForMessage(shot.File) + "': " + refusal);
+}
+
+// A client area the player's ship does not fit in makes a game that never ends. The ship
+// is the description's own: a game of the designed size is built to measure it, before
+// any output is made.
+void RefuseSmallClient(const TSimOptions& options, TSimGameSettings settings)
+{
+    settings.ClientWidth = TSimGameSettings().ClientWidth;
+    settings.ClientHeight = TSimGameSettings().ClientHeight;
+    settings.FullScreen = false;
+    const TPlayFieldSize smallest = [&] {
+        const TSimGame probe(settings);
+        return SmallestPlayField();
+    }();
+    if (options.ClientWidth < smallest.Width || options.ClientHeight < smallest.Height)
+        throw EUsageError("--client: at least " + std::to_string(smallest.Width) + "x" +
+                          std::to_string(smallest.Height) + ", the size of the player's ship: the ship must fit in " +
+                          "the client area for the enemies to reach it and the game to end");
+}
+
+// The trace file, written through the C library so that a failure has its reason.
+class TTraceFile : public std::streambuf {
+public:
+    // Null, with the reason in `error`, when the file cannot be opened.
+    static std::unique_ptr<TTraceFile> Open(const std::string& path, std::string& error)
+    {
+        error = FileNameRefusal(path);
+        if (!error.empty())
+            return nullptr;
+        std::FILE* file = OpenFile(path, "wb");
+        if (!file) {
+            error = OpenFailure(path, errno);
+            return nullptr;
+        }
+        return std::unique_ptr<TTraceFile>(new TTraceFile(file));
+    }
+    ~TTraceFile() override { std::fclose(file_); }
+    TTraceFile(const TTraceFile&) = delete;
+    TTraceFile& operator=(const TTraceFile&) = delete;
+
+    // The reason of the first write that failed, or "".
+    const std::string& Failure() const { return failure_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        if (!failure_.empty())
+            return 0;
+        if (std::fwrite(text, 1, static_cast<size_t>(count), file_) != static_cast<size_t>(count)) {
+            failure_ = ErrorText(errno);
+            return 0;
+        }
+        return count;
+    }
+    int sync() override
+    {
+        if (failure_.empty() && std::fflush(file_) != 0)
+            failure_ = ErrorText(errno);
+        return failure_.empty() ? 0 : -1;
+    }
+
+private:
+    explicit TTraceFile(std::FILE* file) : file_(file) { std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024); }
+    std::FILE* file_;
+    std::string failure_;
+};
+
+// Ctrl+C: the run stops after the turn it is in, with the trace's lines written whole,
+// and ends with the status a shell gives a program that SIGINT ended (128 + 2).
+constexpr int kInterruptedStatus = 130;
+std::atomic<bool> interrupted = false;  // lock-free: set by a signal handler
+
+#ifdef _WIN32
+std::atomic<bool> runEnded = false;
+
+// Called on a thread of its own. A run stuck in a read or a write that does not return is
+// ended here after a while, as SIGINT would end it.
+BOOL WINAPI ConsoleInterrupt(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    interrupted = true;
+    for (int waited = 0; waited < 3000 && !runEnded; waited += 10)
+        Sleep(10);
+    ExitProcess(kInterruptedStatus);
+}
+
+void CatchInterrupt() { SetConsoleCtrlHandler(ConsoleInterrupt, TRUE); }
+#else
+void Interrupt(int) { interrupted = true; }
+
+// Once: a second Ctrl+C ends the program at once, even in a write that waits for ever.
+// Without SA_RESTART, a read waiting for input fails and the run ends.
+void CatchInterrupt()
+{
+    struct sigaction action {};
+    action.sa_handler = Interrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+#endif
+
+// Thrown out of the run once it has stopped on Ctrl+C.
+struct TInterrupted {};
 
 int Run(const TSimOptions& options)
 {
     RefuseSharedFiles(options);
+    RefuseDeviceScreenshots(options);
     std::vector<TScriptEvent> script;
     if (!options.InputFile.empty())
         script = ReadScript(options.InputFile);
     std::optional<TRandomInput> random;
     if (options.RandomSeed)
         random.emplace(*options.RandomSeed);
-
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
-    if (options.TraceFile == "-") {
-        traceOut = &std::cout;
-    } else if (!options.TraceFile.empty()) {
-        if (!FileNameTooLong(options.TraceFile))
-            traceFile.open(options.TraceFile, std::ios::binary);
-        if (!traceFile.is_open())
-            throw EUsageError("cannot write the trace '" + QuotedForMessage(options.TraceFile) + "'");
-        traceOut = &traceFile;
-    }
-    std::optional<TTraceWriter> trace;
-    if (traceOut)
-        trace.emplace(*traceOut);
 
     std::string description;
     if (!options.FormFile.empty()) {
@@ -114,6 +224,32 @@ int Run(const TSimOptions& options)
     settings.ClientWidth = options.ClientWidth;
     settings.ClientHeight = options.ClientHeight;
     settings.FullScreen = options.FullScreen;
+    RefuseSmallClient(options, settings);
+
+    std::unique_ptr<TTraceFile> traceFileBuffer;
+    std::optional<std::ostream> traceFile;
+    std::ostream* traceOut = nullptr;
+    if (options.TraceFile == "-") {
+        traceOut = &std::cout;
+    } else if (!options.TraceFile.empty()) {
+        std::string error;
+        traceFileBuffer = TTraceFile::Open(options.TraceFile, error);
+        if (!traceFileBuffer)
+            throw EUsageError("cannot write the trace '" + QuotedForMessage(options.TraceFile) + "': " + error);
+        traceFile.emplace(traceFileBuffer.get());
+        traceOut = &*traceFile;
+    }
+    // Why the trace could not be written: the system's reason for a file, none for
+    // standard output (whose reader went away, or its disk is full).
+    auto traceFailure = [&] {
+        const std::string reason = traceFileBuffer ? traceFileBuffer->Failure() : "";
+        return "cannot write the trace '" + QuotedForMessage(options.TraceFile) + "'" +
+               (reason.empty() ? "" : ": " + reason);
+    };
+    std::optional<TTraceWriter> trace;
+    if (traceOut)
+        trace.emplace(*traceOut);
+
 
     std::vector<int64_t> frameNanos;
     if (options.Bench)
@@ -139,8 +275,7 @@ int Run(const TSimOptions& options)
                     trace->WriteFrame(game.Form(), turn, frames, drawn);
                     // A reader gone or a full disk: the rest of the run would be for nothing.
                     if (!*traceOut)
-                        throw std::runtime_error("cannot write the trace '" + QuotedForMessage(options.TraceFile) +
-                                                 "'");
+                        throw std::runtime_error(traceFailure());
                 }
                 for (const TScreenshotRequest& shot : options.Screenshots)
                     if (shot.Frame == frames)
@@ -152,6 +287,8 @@ int Run(const TSimOptions& options)
         };
         bool stalled = false;
         while (!game.Ended() && !limitReached() && !stalled) {
+            if (interrupted)
+                break;
             ++turn;
             events.clear();
             while (next < script.size() && script[next].Turn <= turn)
@@ -183,6 +320,12 @@ int Run(const TSimOptions& options)
                 }
             }
         }
+        if (interrupted) {
+            // Every line in the stream is whole: what it holds goes out, and no end line.
+            if (traceOut)
+                traceOut->flush();
+            throw TInterrupted{};
+        }
         const bool ended = game.Ended();
         if (trace)
             trace->WriteEnd(ended ? game.Ending() : "limit", frames);
@@ -192,7 +335,7 @@ int Run(const TSimOptions& options)
     if (traceOut) {
         traceOut->flush();
         if (!*traceOut)
-            throw std::runtime_error("cannot write the trace '" + QuotedForMessage(options.TraceFile) + "'");
+            throw std::runtime_error(traceFailure());
     }
     // A screenshot asked for and never taken is as much a failure as one not written.
     for (const TScreenshotRequest& shot : options.Screenshots)
@@ -214,6 +357,28 @@ int CheckStandardOutput(int status)
         return status == 0 ? 1 : status;
     }
     return status;
+}
+
+// The run's exit status, with its message on standard error. After Ctrl+C a read or
+// write the signal cut short is no failure to tell: the status says it all.
+int RunToStatus(const TSimOptions& options)
+{
+    auto failed = [](const char* message, int status) {
+        if (!interrupted)
+            std::fprintf(stderr, "skirmish-sim: %s\n", message);
+        return status;
+    };
+    try {
+        return CheckStandardOutput(Run(options));
+    } catch (const TInterrupted&) {
+        return kInterruptedStatus;
+    } catch (const EScriptError& error) {
+        return failed(error.what(), 2);
+    } catch (const EUsageError& error) {
+        return failed(error.what(), 2);
+    } catch (const std::exception& error) {
+        return failed(error.what(), 1);
+    }
 }
 
 }  // namespace
@@ -240,16 +405,10 @@ int main(int argc, char** argv)
         std::printf("skirmish-sim %s\n", SKIRMISH_VERSION);
         return CheckStandardOutput(0);
     }
-    try {
-        return CheckStandardOutput(Run(options));
-    } catch (const EScriptError& error) {
-        std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
-        return 2;
-    } catch (const EUsageError& error) {
-        std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
-        return 2;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "skirmish-sim: %s\n", error.what());
-        return 1;
-    }
+    CatchInterrupt();
+    const int status = RunToStatus(options);
+#ifdef _WIN32
+    runEnded = true;
+#endif
+    return interrupted ? kInterruptedStatus : status;
 }

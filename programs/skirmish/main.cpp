@@ -2,6 +2,7 @@
 // backend; with --record or --trace, the recorder watches the game.
 #include <signal.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -11,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/form1.h"
 #include "game/frame_report.h"
 #include "game/game_session.h"
+#include "game/play_field.h"
 #include "skirmish/platform/sdl/sdl_backend.h"
 #include "skirmish/platform/sdl/web/sdl_web.h"
 #include "replay/background_output.h"
+#include "replay/error_text.h"
 #include "replay/game_recorder.h"
 #include "replay/file_identity.h"
 #include "replay/input_file.h"
@@ -42,9 +46,13 @@ struct TOutputFile {
 // Opens the output for writing; false with a message when it cannot be.
 bool OpenOutput(TOutputFile& output)
 {
-    std::string error;
-    output.Buffer = TBackgroundOutput::Open(output.Path, error);
+    std::string error = output.Path == "-" ? "" : FileNameRefusal(output.Path);
+    if (error.empty())
+        output.Buffer = TBackgroundOutput::Open(output.Path, error);
     if (!output.Buffer) {
+        // Windows will not open a folder and says "Permission denied"; told as on Linux.
+        if (OpenFailure(output.Path, 0) == ErrorText(EISDIR))
+            error = ErrorText(EISDIR);
         std::fprintf(stderr, "skirmish: cannot write the %s '%s': %s\n", output.What,
                      QuotedForMessage(output.Path).c_str(), error.c_str());
         return false;
@@ -141,6 +149,9 @@ int main(int argc, char** argv)
             backend = recorder->Observe(std::move(backend));
         TGameSession session(std::move(backend));
         session.ShowShipAsIcon();
+        // A window smaller than the ship would make a game that can never end.
+        const TPlayFieldSize smallest = SmallestPlayField();
+        session.Form().Window().SetMinimumClientSize(smallest.Width, smallest.Height);
         std::optional<TFrameReport> report;
         if (options.FrameReport)
             report.emplace(session);
