@@ -21,6 +21,8 @@ foreach(folder errors description core display images input sdl headless)
 endforeach()
 file(GLOB headers ${PROJECT_SOURCE_DIR}/sprite/*.h)
 install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/sprite COMPONENT dev)
+# The private headers that public ones include (each says so at its top).
+set(SKIRMISH_INSTALLED_DETAIL_HEADERS field_change.h sprite_fields.h standard_bounds.h)
 foreach(header ${SKIRMISH_INSTALLED_DETAIL_HEADERS})
   install(FILES ${PROJECT_SOURCE_DIR}/sprite/detail/${header}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/sprite/detail COMPONENT dev)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The engine as a program outside this tree gets it: installs the development files of
 # BUILD_DIR into a scratch prefix, then checks that
-#   - every installed header compiles on its own (nothing it needs was left out);
+#   - every installed public header compiles on its own (nothing it needs was left out),
+#     and the sprite engine's declare none of its fast paths' machinery;
 #   - the version file keeps the promise and an unknown component is refused by name;
 #   - the example programs and the consumer build with find_package and with a plain
 #     compiler command through pkg-config, and play the same game either way.
@@ -20,9 +21,10 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export LD_LIBRARY_PATH=$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 sdl_flags=$(pkg-config --cflags sdl2)
 
-# Each header alone, as the first include of a file.
+# Each public header alone, as the first include of a file (the private ones in detail/
+# are parts of the public headers that include them).
 cd "$prefix/include"
-find skirmish -name '*.h' | sort >"$scratch/headers"
+find skirmish -name '*.h' -not -path '*/detail/*' | sort >"$scratch/headers"
 [[ -s $scratch/headers ]] || fail "no header installed"
 for header in skirmish/sprite/sprite.h skirmish/sprite/sprite_engine.h skirmish/platform/sdl/sdl_backend.h \
     skirmish/platform/headless/headless_backend.h skirmish/kit/sprite_program.h; do
@@ -32,6 +34,15 @@ done
 xargs -P "$(nproc)" -I{} sh -c 'printf "#include <%s>\n" "$1" | g++ -std=c++20 -fsyntax-only -x c++ -I. '"$sdl_flags"' - ||
     { echo "header $1 does not compile alone" >&2; exit 255; }' _ {} <"$scratch/headers"
 cd - >/dev/null
+
+# The sprite engine's public headers show what a user writes against; the machinery of
+# its fast paths is declared in the private headers alone (which may only use it).
+plumbing='\b(T?CollisionCacheEntry|NoteGeometryChange|KeepsStandardBounds|CollisionCache|CollisionWalk|DrawWalk)\b|namespace sprite_(detail|field)|sprite_field::Changes|(^|[^:])\bMarkIfStandardBounds\b'
+for header in sprite.h sprite_engine.h; do
+    if sed 's#//.*##' "$prefix/include/skirmish/sprite/$header" | grep -nE "$plumbing"; then
+        fail "the installed $header declares the engine's plumbing"
+    fi
+done
 
 # The version file: the same minor version while the major version is 0, and no other.
 version=$(sed -n 's/^Version: //p' "$PKG_CONFIG_PATH/skirmish-sprite.pc")
