@@ -237,6 +237,9 @@ bool TCollisionCache::Refresh(TSpriteEngine& engine)
         Rebuild(engine);
     if (!servesTree_)
         return false;
+    // A class proven since may be that of sprites asked so far.
+    if (askedCount_ > 0 && classesKnown_ != sprite_detail::StandardClassCount())
+        everythingChanged_ = true;
     if (everythingChanged_) {
         ReadAllSprites();
     } else if (!changed_.empty()) {
@@ -260,6 +263,7 @@ void TCollisionCache::ReadAllSprites()
         TSpriteInternals::SetChangeReported(*sprite, false);
     changed_.clear();
     everythingChanged_ = false;
+    classesKnown_ = sprite_detail::StandardClassCount();
     const bool grid = mode_ == TMode::Grid || (mode_ == TMode::Auto && sprites_.size() >= kGridFrom);
     heads_.clear();  // no grid while reading: it is made below from what was read
     const auto count = static_cast<int32_t>(sprites_.size());

@@ -66,6 +66,8 @@ void sprite_detail::RegisterStandardClass(const std::type_info& type)
         classes.push_back(&type);
 }
 
+size_t sprite_detail::StandardClassCount() { return StandardClasses().size(); }
+
 bool sprite_detail::IsStandardClass(const std::type_info& type)
 {
     const std::vector<const std::type_info*>& classes = StandardClasses();

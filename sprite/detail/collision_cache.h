@@ -26,6 +26,8 @@ class TSpriteEngine;
 namespace sprite_detail {
 // Whether a class was proven to keep the standard GetBounds (by NewSprite or a registration).
 bool IsStandardClass(const std::type_info& type);
+// Classes proven so far.
+size_t StandardClassCount();
 }  // namespace sprite_detail
 
 class TCollisionCache {
@@ -105,6 +107,7 @@ private:
     int32_t askedCount_ = 0;
     int32_t youngCount_ = 0;
     uint64_t completeUpTo_ = 0;  // sprites up to this serial are complete
+    size_t classesKnown_ = 0;    // classes proven when the copy last read its asked sprites
     std::vector<TSprite*> changed_;  // sprites that reported a change since the last refresh
     uint64_t reads_ = 0;             // sprites read so far: a walk sees whether anything changed
     bool treeChanged_ = true;        // a sprite was added or freed: make the copy anew

@@ -208,3 +208,45 @@ TEST(StandardBounds, MarkIfStandardBoundsMarksOnlyAnObjectOfExactlyAStandardClas
 }
 
 }  // namespace
+
+namespace {
+
+// Sprites made with a plain `new` walk on the copy with their rectangle kept once their
+// class is proven and the engine has been at rest since they were made; a class with a
+// GetBounds of its own never is, whatever its base.
+class TRegistered : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+};
+class TOwnBelowRegistered : public TRegistered {
+public:
+    using TRegistered::TRegistered;
+    void GetBounds(TRect& bounds) const override { TRegistered::GetBounds(bounds); }
+};
+
+TEST(StandardBounds, SpritesMadeWithNewAreKeptOnceTheirClassIsProvenAndTheEngineWasAtRest)
+{
+    TSpriteEngine root(nullptr);
+    auto* before = new TRegistered(&root);
+    auto* own = new TOwnBelowRegistered(&root);
+    EXPECT_EQ(before->CheckCollisions(), 0);
+    EXPECT_FALSE(sprite_detail::StandardBounds(*before)) << "not proven yet";
+    RegisterSpriteClass<TRegistered>();
+    RegisterSpriteClass<TOwnBelowRegistered>();  // not a standard class: ignored
+    auto* after = new TRegistered(&root);
+    after->Width = 10;
+    after->Height = 10;
+    own->X = 5;
+    own->Width = 10;
+    own->Height = 10;
+    EXPECT_EQ(after->CheckCollisions(), 1);  // `own`; `before`, of no size, hits nothing
+    EXPECT_FALSE(sprite_detail::StandardBounds(*after)) << "the engine has not been at rest since it was made";
+    root.Move(0);
+    EXPECT_EQ(after->CheckCollisions(), 1);
+    EXPECT_TRUE(sprite_detail::StandardBounds(*after));
+    EXPECT_TRUE(sprite_detail::StandardBounds(*before));
+    EXPECT_FALSE(sprite_detail::StandardBounds(*own));
+    EXPECT_TRUE(sprite_detail::CollisionWalk(root).UsedCopy());
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // positions and ownership.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -340,5 +342,114 @@ INSTANTIATE_TEST_SUITE_P(
                       TBoundsCase{7.999, -7.999, 0, 0, TRect{7, -7, 7, -7}},
                       // Far beyond 32 bits the edge clamps instead of wrapping back onto the surface.
                       TBoundsCase{1e12, -1e12, 0, 0, TRect{2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1}}));
+
+}  // namespace
+
+namespace {
+
+// --- the lists against a model of the plain algorithm ---
+
+// Children, DrawOrder and the KillList as plain vectors: a sprite added at the end of
+// Children and before the first sibling of equal or larger Z in DrawOrder, ChangeZ an
+// erase and the same insertion, a freed sprite erased from all three.
+struct TListModel {
+    std::vector<TSprite*> Children;
+    std::vector<TSprite*> DrawOrder;
+    std::vector<TSprite*> KillList;
+
+    void Place(TSprite* sprite)
+    {
+        auto at = DrawOrder.begin();
+        while (at != DrawOrder.end() && (*at)->Z() < sprite->Z())
+            ++at;
+        DrawOrder.insert(at, sprite);
+    }
+    void Erase(TSprite* sprite)
+    {
+        std::erase(Children, sprite);
+        std::erase(DrawOrder, sprite);
+        std::erase(KillList, sprite);
+    }
+};
+
+// Random adds (with and without a Z), Z changes, kills, frees of single sprites in any
+// order, FreeKilled and reads of the lists at random moments (the lists close their holes
+// and place new sprites only when read): the engine's lists are always the model's.
+TEST(SpriteTreeLists, RandomAddsFreesAndZChangesKeepThePlainOrder)
+{
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        TSpriteEngine engine(nullptr);
+        TListModel model;
+        // Only direct children of the engine, so that a free takes no subtree along.
+        auto pick = [&](const std::vector<TSprite*>& list) { return list[random() % list.size()]; };
+        for (int step = 0; step < 600; ++step) {
+            switch (random() % 9) {
+            case 0:
+            case 1:
+            case 2: {
+                auto* sprite = new TSprite(&engine);
+                model.Children.push_back(sprite);
+                if (random() % 2)
+                    sprite->ChangeZ(static_cast<int32_t>(random() % 4));
+                model.Place(sprite);
+                break;
+            }
+            case 3:
+                if (!model.Children.empty()) {
+                    TSprite* sprite = pick(model.Children);
+                    const auto z = static_cast<int32_t>(random() % 4);
+                    if (z != sprite->Z()) {
+                        std::erase(model.DrawOrder, sprite);
+                        sprite->ChangeZ(z);
+                        model.Place(sprite);
+                    }
+                }
+                break;
+            case 4:
+                if (!model.Children.empty()) {
+                    TSprite* sprite = pick(model.Children);
+                    if (!sprite->Killed())
+                        model.KillList.push_back(sprite);
+                    sprite->Kill();
+                }
+                break;
+            case 5:
+                if (!model.Children.empty()) {
+                    TSprite* sprite = pick(model.Children);
+                    model.Erase(sprite);
+                    delete sprite;
+                }
+                break;
+            case 6:
+                while (!model.KillList.empty())
+                    model.Erase(model.KillList.back());
+                engine.FreeKilled();
+                break;
+            default: {
+                // A read of the lists, in one of their ways.
+                ASSERT_EQ(engine.ChildCount(), static_cast<int32_t>(model.Children.size()));
+                if (model.Children.empty()) {
+                    EXPECT_EQ(engine.Children(), nullptr);
+                    EXPECT_EQ(engine.DrawOrder(), nullptr);
+                } else {
+                    ASSERT_NE(engine.Children(), nullptr);
+                    EXPECT_EQ(*engine.Children(), model.Children);
+                    EXPECT_EQ(*engine.DrawOrder(), model.DrawOrder);
+                    const auto i = static_cast<int32_t>(random() % model.Children.size());
+                    EXPECT_EQ(engine.GetChild(i), model.Children[static_cast<size_t>(i)]);
+                }
+                EXPECT_EQ(engine.KillList(), model.KillList);
+                EXPECT_EQ(engine.SpriteCount(), static_cast<int32_t>(model.Children.size()));
+                break;
+            }
+            }
+        }
+        // Drawing follows DrawOrder too.
+        if (!model.Children.empty())
+            EXPECT_EQ(*engine.DrawOrder(), model.DrawOrder);
+    }
+}
 
 }  // namespace
