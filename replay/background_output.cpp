@@ -4,16 +4,25 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <poll.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 
 #include "replay/error_text.h"
 
 namespace {
+
+using TPhase = TBackgroundOutput::TPhase;
 
 // A pipe or a terminal takes at most this much at once without waiting once it has said
 // it has room (PIPE_BUF: a write of that size is never split nor made to wait for room).
@@ -22,9 +31,70 @@ constexpr size_t kFilePiece = 64 * 1024;
 // How often a wait for room, or for a FIFO's reader, looks whether it is to give up.
 constexpr int kLookMs = 50;
 
+struct TTransition {
+    TPhase From;
+    TPhase To;
+};
+
+// clang-format off
+constexpr TTransition kTransitions[] = {
+    {TPhase::WaitingForReader, TPhase::Writing},
+    {TPhase::WaitingForReader, TPhase::Overflowed},
+    {TPhase::WaitingForReader, TPhase::Draining},
+    {TPhase::WaitingForReader, TPhase::Stopping},
+    {TPhase::WaitingForReader, TPhase::Failed},
+    {TPhase::Writing,          TPhase::Overflowed},
+    {TPhase::Writing,          TPhase::Draining},
+    {TPhase::Writing,          TPhase::Stopping},
+    {TPhase::Writing,          TPhase::Failed},
+    {TPhase::Overflowed,       TPhase::Draining},
+    {TPhase::Overflowed,       TPhase::Stopping},
+    {TPhase::Overflowed,       TPhase::Failed},
+    {TPhase::Draining,         TPhase::Ended},
+    {TPhase::Draining,         TPhase::Stopping},
+    {TPhase::Draining,         TPhase::Failed},
+    {TPhase::Stopping,         TPhase::Ended},
+    {TPhase::Stopping,         TPhase::Failed},
+};
+// clang-format on
+
+[[maybe_unused]] constexpr bool TransitionAllowed(TPhase from, TPhase to)
+{
+    for (const TTransition& t : kTransitions)
+        if (t.From == from && t.To == to)
+            return true;
+    return false;
+}
+
+// The frame loop's lines are taken.
+constexpr bool IsAccepting(TPhase phase) { return phase == TPhase::WaitingForReader || phase == TPhase::Writing; }
+// The thread has ended.
+constexpr bool IsFinal(TPhase phase) { return phase == TPhase::Failed || phase == TPhase::Ended; }
+
+std::string OverflowText()
+{
+    return "its reader has not taken the last " + std::to_string(TBackgroundOutput::kMaxQueuedBytes / (1024 * 1024)) +
+           " MiB";
+}
+
 #ifdef _WIN32
 // Windows: no FIFOs, and writes always wait for room (in the writer thread).
 void BlockingWrites(int) {}
+
+// The error numbers of the C library for what writing to a pipe or a device gives.
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    case ERROR_NOT_ENOUGH_MEMORY: return ENOMEM;
+    default: return EINVAL;
+    }
+}
 #else
 void BlockingWrites(int fd)
 {
@@ -36,10 +106,87 @@ void BlockingWrites(int fd)
 
 }  // namespace
 
+// Shared by the output and its writer thread, which holds it too: where a write cannot be
+// interrupted, the thread may outlive the output that gave up on it.
+struct TBackgroundOutput::TWriter {
+    TWriter(int fd, bool ownsFd, std::string fifo)
+        : phase(fifo.empty() ? TPhase::Writing : TPhase::WaitingForReader), fd(fd), ownsFd(ownsFd),
+          fifoPath(std::move(fifo))
+    {
+        if (fd >= 0) {
+            struct stat info {};
+            regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+            if (regular)
+                base = std::max<off_t>(lseek(fd, 0, SEEK_CUR), 0);
+        }
+    }
+    ~TWriter()
+    {
+        if (ownsFd && fd >= 0)
+            close(fd);
+#ifdef _WIN32
+        if (thread)
+            CloseHandle(thread);
+#endif
+    }
+
+    // Under the mutex. The phase is also read without it, by the frame loop (whether
+    // lines are still taken) and by the writer between two pieces (whether to give up).
+    void Enter(TPhase next)
+    {
+        assert(TransitionAllowed(phase, next) && "the output's phase cannot change that way");
+        phase = next;
+        wake.notify_all();
+        idle.notify_all();
+    }
+    // Under the mutex. The first reason stays, but for the frame loop's overflow, which
+    // a system error, or the end of a reader that never came back, tells better.
+    void SetFailure(const std::string& why)
+    {
+        if (failure.empty() || failure == OverflowText())
+            failure = why;
+    }
+    void Fail(const std::string& why)
+    {
+        std::lock_guard lock(mutex);
+        SetFailure(why);
+        queue.clear();
+        if (!IsFinal(phase))
+            Enter(TPhase::Failed);
+    }
+    void Run();
+    bool OpenFifo();
+    bool WriteAll(const std::string& text);
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // new lines, or a new phase
+    std::condition_variable idle;  // the queue was written, or a new phase
+    std::atomic<TPhase> phase;     // changed only by Enter
+    // The mailbox, under the mutex: lines handed over and not yet written, and how many
+    // bytes of them the thread has taken and is writing.
+    std::string queue;
+    size_t inFlight = 0;
+    std::string failure;  // under the mutex: why the output ended
+
+    // The writer thread's own (and the closing side's once the thread has ended).
+    std::string writing;  // taken from the queue, being written
+    int fd = -1;
+    bool ownsFd = false;
+    const std::string fifoPath;  // a FIFO to open once a reader comes, else empty
+    bool regular = false;
+    long long base = 0;      // the file's offset when it was opened
+    long long written = 0;   // bytes written
+    long long wholeEnd = 0;  // bytes written up to the end of the last whole line
+#ifdef _WIN32
+    HANDLE thread = nullptr;  // under the mutex: the writer thread, whose waits Close cancels
+#endif
+};
+
 std::unique_ptr<TBackgroundOutput> TBackgroundOutput::Open(const std::string& path, std::string& error)
 {
     if (path == "-")
-        return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(STDOUT_FILENO, false, ""));
+        return std::unique_ptr<TBackgroundOutput>(
+            new TBackgroundOutput(std::make_shared<TWriter>(STDOUT_FILENO, false, "")));
 #ifdef _WIN32
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0666);
     if (fd < 0) {
@@ -53,106 +200,113 @@ std::unique_ptr<TBackgroundOutput> TBackgroundOutput::Open(const std::string& pa
         const int why = errno;
         struct stat info {};
         if (why == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
-            return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(-1, true, path));
+            return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(std::make_shared<TWriter>(-1, true, path)));
         error = ErrorText(why);
         return nullptr;
     }
 #endif
     BlockingWrites(fd);
-    return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(fd, true, ""));
+    return std::unique_ptr<TBackgroundOutput>(new TBackgroundOutput(std::make_shared<TWriter>(fd, true, "")));
 }
 
-TBackgroundOutput::TBackgroundOutput(int fd, bool ownsFd, std::string fifoPath)
-    : fd_(fd), ownsFd_(ownsFd), fifoPath_(std::move(fifoPath))
+TBackgroundOutput::TBackgroundOutput(std::shared_ptr<TWriter> writer) : writer_(std::move(writer))
 {
-    waitingForReader_ = !fifoPath_.empty();
-    if (fd_ >= 0) {
-        struct stat info {};
-        regular_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
-        if (regular_)
-            base_ = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
-    }
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([writer = writer_] { writer->Run(); });
 }
 
 TBackgroundOutput::~TBackgroundOutput()
 {
     {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        abort_ = true;
+        std::lock_guard lock(writer_->mutex);
+        if (!IsFinal(writer_->phase) && writer_->phase != TPhase::Stopping)
+            writer_->Enter(TPhase::Stopping);
     }
-    wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-    if (ownsFd_ && fd_ >= 0)
-        close(fd_);
+    EndThread();
 }
+
+// Joins the writer thread once it has been told to end. On Windows a write to a pipe
+// that has no room waits inside the system; it is cancelled, and a thread that still
+// does not end within a second (a write nothing cancels) is left to the process's end.
+void TBackgroundOutput::EndThread()
+{
+    if (!thread_.joinable())
+        return;
+#ifdef _WIN32
+    {
+        std::unique_lock lock(writer_->mutex);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!IsFinal(writer_->phase) && std::chrono::steady_clock::now() < giveUp) {
+            if (writer_->thread)
+                CancelSynchronousIo(writer_->thread);
+            writer_->idle.wait_for(lock, std::chrono::milliseconds(kLookMs));
+        }
+        if (!IsFinal(writer_->phase)) {
+            thread_.detach();
+            return;
+        }
+    }
+#endif
+    thread_.join();
+}
+
+TBackgroundOutput::TPhase TBackgroundOutput::Phase() const { return writer_->phase; }
+
+bool TBackgroundOutput::Accepting() const { return IsAccepting(writer_->phase.load(std::memory_order_relaxed)); }
 
 std::string TBackgroundOutput::Failure() const
 {
-    std::lock_guard lock(mutex_);
-    if (failure_.empty() && overflowed_)
-        return "its reader has not taken the last " + std::to_string(kMaxQueuedBytes / (1024 * 1024)) + " MiB";
-    return failure_;
-}
-
-void TBackgroundOutput::Fail(const std::string& why)
-{
-    std::lock_guard lock(mutex_);
-    if (failure_.empty())
-        failure_ = why;
-    queue_.clear();
-    idle_.notify_all();
+    std::lock_guard lock(writer_->mutex);
+    return writer_->failure;
 }
 
 TBackgroundOutput::int_type TBackgroundOutput::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
-    if (!ended_)
+    if (Accepting())
         pending_ += traits_type::to_char_type(c);
     return c;
 }
 
 std::streamsize TBackgroundOutput::xsputn(const char* text, std::streamsize count)
 {
-    if (!ended_)
+    if (Accepting())
         pending_.append(text, static_cast<size_t>(count));
     return count;
 }
 
 int TBackgroundOutput::sync()
 {
-    if (ended_)
-        return -1;
-    std::unique_lock lock(mutex_);
-    if (!failure_.empty() || queue_.size() + inFlight_ + pending_.size() > kMaxQueuedBytes) {
+    TWriter& w = *writer_;
+    std::unique_lock lock(w.mutex);
+    if (IsAccepting(w.phase) && w.queue.size() + w.inFlight + pending_.size() > kMaxQueuedBytes) {
         // A reader that takes nothing for so long: what is queued stays queued (it is
         // written should the reader come back), and nothing more is taken.
-        overflowed_ = failure_.empty();
-        ended_ = true;
+        w.SetFailure(OverflowText());
+        w.Enter(TPhase::Overflowed);
+    }
+    if (!IsAccepting(w.phase)) {
         pending_.clear();
         pending_.shrink_to_fit();
         return -1;
     }
     if (pending_.empty())
         return 0;
-    queue_ += pending_;
+    w.queue += pending_;
     pending_.clear();
     lock.unlock();
-    wake_.notify_one();
+    w.wake.notify_one();
     return 0;
 }
 
 bool TBackgroundOutput::WaitWritten(std::chrono::milliseconds wait)
 {
     sync();
+    TWriter& w = *writer_;
     {
-        std::unique_lock lock(mutex_);
-        idle_.wait_for(lock, wait, [this] {
-            return (queue_.empty() && inFlight_ == 0) || !failure_.empty() || waitingForReader_;
-        });
+        std::unique_lock lock(w.mutex);
+        w.idle.wait_for(lock, wait,
+                        [&] { return (w.queue.empty() && w.inFlight == 0) || w.phase != TPhase::Writing; });
     }
     return Failure().empty();
 }
@@ -160,74 +314,129 @@ bool TBackgroundOutput::WaitWritten(std::chrono::milliseconds wait)
 bool TBackgroundOutput::Close(std::chrono::milliseconds wait)
 {
     sync();
-    std::unique_lock lock(mutex_);
-    stop_ = true;
-    wake_.notify_all();
-    const bool written = idle_.wait_for(lock, wait, [this] { return queue_.empty() && inFlight_ == 0; });
-    if (!written && failure_.empty())
-        failure_ = "not read to its end";
-    abort_ = true;
-    lock.unlock();
-    wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-    if (ownsFd_ && fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
+    TWriter& w = *writer_;
+    {
+        std::unique_lock lock(w.mutex);
+        if (w.phase == TPhase::WaitingForReader || w.phase == TPhase::Writing || w.phase == TPhase::Overflowed)
+            w.Enter(TPhase::Draining);
+        const bool written = w.idle.wait_for(
+            lock, wait, [&] { return (w.queue.empty() && w.inFlight == 0) || IsFinal(w.phase); });
+        if (!written)
+            w.SetFailure("not read to its end");
+        if (!IsFinal(w.phase) && w.phase != TPhase::Stopping)
+            w.Enter(TPhase::Stopping);
+    }
+    EndThread();
+    // The file is closed now, so that its reader sees its end, unless a thread left
+    // behind still writes to it.
+    if (!thread_.joinable() && IsFinal(w.phase) && w.ownsFd && w.fd >= 0) {
+        close(w.fd);
+        w.fd = -1;
     }
     return Failure().empty();
 }
 
-void TBackgroundOutput::Run()
+// Opens the FIFO once a reader comes; until then lines are only queued. False when the
+// thread is to end (told to, or the opening failed).
+bool TBackgroundOutput::TWriter::OpenFifo()
 {
 #ifndef _WIN32
-    // A FIFO is opened once a reader comes; until then lines are only queued.
-    while (!fifoPath_.empty() && !abort_) {
-        fd_ = open(fifoPath_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ >= 0) {
-            BlockingWrites(fd_);
-            fifoPath_.clear();
-            waitingForReader_ = false;
-        } else if (errno != ENXIO) {
-            Fail(ErrorText(errno));
-            return;
-        } else {
-            std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(kLookMs), [this] { return abort_.load(); });
+    while (phase != TPhase::Stopping) {
+        const int opened = open(fifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (opened >= 0) {
+            BlockingWrites(opened);
+            std::lock_guard lock(mutex);
+            fd = opened;
+            if (phase == TPhase::WaitingForReader)
+                Enter(TPhase::Writing);
+            return true;
         }
+        if (errno != ENXIO) {
+            Fail(ErrorText(errno));
+            return false;
+        }
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(kLookMs), [this] { return phase == TPhase::Stopping; });
     }
 #endif
+    return false;
+}
+
+void TBackgroundOutput::TWriter::Run()
+{
+#ifdef _WIN32
+    {
+        HANDLE self = nullptr;
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+        std::lock_guard lock(mutex);
+        thread = self;
+    }
+#endif
+    if (!fifoPath.empty() && !OpenFifo()) {
+        std::lock_guard lock(mutex);
+        if (phase == TPhase::Stopping)
+            Enter(TPhase::Ended);
+        return;
+    }
     for (;;) {
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return !queue_.empty() || stop_; });
-            if (abort_ || (queue_.empty() && stop_) || !failure_.empty())
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return !queue.empty() || phase == TPhase::Draining || phase == TPhase::Stopping; });
+            if (phase == TPhase::Stopping || (queue.empty() && phase == TPhase::Draining)) {
+                Enter(TPhase::Ended);
                 return;
+            }
             // The emptied buffer goes back as the queue, with its room: once both have
             // grown to a frame's lines, handing them over allocates nothing.
-            writing_.swap(queue_);
-            inFlight_ = writing_.size();
+            writing.swap(queue);
+            inFlight = writing.size();
         }
-        const bool ok = WriteAll(writing_);
-        writing_.clear();
-        std::lock_guard lock(mutex_);
-        inFlight_ = 0;
-        idle_.notify_all();
-        if (!ok)
+        const bool ok = WriteAll(writing);
+        writing.clear();
+        std::lock_guard lock(mutex);
+        inFlight = 0;
+        idle.notify_all();
+        if (!ok) {
+            if (phase == TPhase::Stopping)
+                Enter(TPhase::Ended);
             return;
+        }
     }
 }
 
-bool TBackgroundOutput::WriteAll(const std::string& text)
+// False when the thread is to end: a write failed, or it was told to give up.
+bool TBackgroundOutput::TWriter::WriteAll(const std::string& text)
 {
     size_t done = 0;
     while (done < text.size()) {
-        if (abort_)
+        if (phase == TPhase::Stopping)
             return false;
-#ifndef _WIN32
-        if (!regular_) {
+        const size_t piece = std::min(text.size() - done, regular ? kFilePiece : kPipePiece);
+        long long got = 0;
+        int why = 0;
+#ifdef _WIN32
+        if (!regular) {
+            // Not the C library's write: it holds the descriptor's lock while it waits,
+            // and the exit of a process that gave up on the write would wait for it.
+            DWORD put = 0;
+            if (WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), text.data() + done, static_cast<DWORD>(piece),
+                          &put, nullptr)) {
+                got = put;
+            } else if (GetLastError() == ERROR_OPERATION_ABORTED) {
+                return false;  // cancelled by Close
+            } else {
+                got = -1;
+                why = ErrnoOf(GetLastError());
+            }
+        } else {
+            got = write(fd, text.data() + done, static_cast<unsigned>(piece));
+            why = errno;
+        }
+#else
+        if (!regular) {
             // Wait for room in pieces of time, so that giving up never waits on the reader.
-            pollfd room{fd_, POLLOUT, 0};
+            pollfd room{fd, POLLOUT, 0};
             const int ready = poll(&room, 1, kLookMs);
             if (ready < 0 && errno != EINTR) {
                 Fail(ErrorText(errno));
@@ -236,25 +445,24 @@ bool TBackgroundOutput::WriteAll(const std::string& text)
             if (ready <= 0)
                 continue;
         }
+        got = write(fd, text.data() + done, piece);
+        why = errno;
 #endif
-        const size_t piece = std::min(text.size() - done, regular_ ? kFilePiece : kPipePiece);
-        const ssize_t got = write(fd_, text.data() + done, piece);
         if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (why == EINTR || why == EAGAIN)
                 continue;
-            const int why = errno;
             // A file ends on its last whole line, never on part of one.
-            if (regular_ && wholeEnd_ != written_)
-                (void)!ftruncate(fd_, static_cast<off_t>(base_ + wholeEnd_));
+            if (regular && wholeEnd != written)
+                (void)!ftruncate(fd, static_cast<off_t>(base + wholeEnd));
             Fail(ErrorText(why));
             return false;
         }
-        for (ssize_t i = got; i > 0; --i)
+        for (long long i = got; i > 0; --i)
             if (text[done + static_cast<size_t>(i) - 1] == '\n') {
-                wholeEnd_ = written_ + i;
+                wholeEnd = written + i;
                 break;
             }
-        written_ += got;
+        written += got;
         done += static_cast<size_t>(got);
     }
     return true;

@@ -10,12 +10,9 @@
 // back to the end of its last whole line.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <streambuf>
 #include <string>
 #include <thread>
@@ -25,6 +22,23 @@ public:
     // What is queued and not yet written at most: at a few kilobytes a frame and 100
     // frames a second, a reader may fall some tens of seconds behind.
     static constexpr size_t kMaxQueuedBytes = 16 * 1024 * 1024;
+
+    // The output's phases; every change goes through one transition of the table in
+    // background_output.cpp (asserted in debug builds):
+    //   WaitingForReader  a FIFO nobody has opened for reading yet: lines are queued, and
+    //                     the writer thread opens it once a reader comes -> Writing.
+    //   Writing           the thread writes what the frame loop hands over.
+    //   Overflowed        the reader fell kMaxQueuedBytes behind: the frame loop hands
+    //                     nothing more, what is queued is still written should it read.
+    //   Draining          Close: what is queued is written, then Ended; the wait running
+    //                     out -> Stopping.
+    //   Stopping          giving up (Close waited long enough, or the output is destroyed):
+    //                     nothing more is written, the thread ends -> Ended.
+    //   Failed            a write or the FIFO's opening failed (see Failure): the queue is
+    //                     dropped, the thread has ended.
+    //   Ended             the thread has ended.
+    // Any phase but the last two -> Stopping (destroyed) or Failed.
+    enum class TPhase { WaitingForReader, Writing, Overflowed, Draining, Stopping, Failed, Ended };
 
     // Opens `path` for writing, emptied ("-": standard output). A FIFO without a reader is
     // opened by the writer thread once a reader comes. Null, with the reason in `error`,
@@ -38,13 +52,17 @@ public:
     // Why the output ended ("" while it goes on): the system's error, or that the reader
     // took nothing of the last kMaxQueuedBytes.
     std::string Failure() const;
+    // The phase now (the thread may change it the next moment): for tests.
+    TPhase Phase() const;
     // Waits up to `wait` for what is queued to be written; false once the output has failed
     // (a reader that is merely slow is no failure; a FIFO whose reader has not come yet
     // is not waited for).
     bool WaitWritten(std::chrono::milliseconds wait);
     // Waits up to `wait` for every queued line to be written, then ends the writer thread.
     // False when something could not be written (see Failure; a reader that never read to
-    // the end gives "not read to its end").
+    // the end gives "not read to its end"). Returns soon after `wait` even where a write
+    // that waits for room cannot be interrupted (Windows): the thread is then left to the
+    // end of the process.
     bool Close(std::chrono::milliseconds wait);
 
 protected:
@@ -53,34 +71,13 @@ protected:
     int sync() override;
 
 private:
-    TBackgroundOutput(int fd, bool ownsFd, std::string fifoPath);
-    void Run();
-    bool WriteAll(const std::string& text);
-    void Fail(const std::string& why);
+    struct TWriter;  // what the writer thread shares; it outlives this object if need be
 
-    std::string pending_;  // written by the frame loop since the last flush
-    bool ended_ = false;   // the frame loop's side: the output has failed
+    explicit TBackgroundOutput(std::shared_ptr<TWriter> writer);
+    bool Accepting() const;  // the frame loop's lines are still taken
+    void EndThread();
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;  // new lines, or the end
-    std::condition_variable idle_;  // the queue was written
-    std::string queue_;             // handed over, not yet written
-    size_t inFlight_ = 0;           // bytes the thread has taken from the queue and is writing
-    bool stop_ = false;             // write what is queued, then end
-    std::atomic<bool> abort_ = false;  // end now
-    std::atomic<bool> waitingForReader_ = false;  // a FIFO not opened yet
-    std::string failure_;           // the system's error
-    bool overflowed_ = false;       // the reader fell kMaxQueuedBytes behind
-
-    // The writer thread's own.
-    std::string writing_;  // taken from the queue, being written
-    int fd_ = -1;
-    bool ownsFd_ = false;
-    std::string fifoPath_;  // a FIFO still to be opened, else empty
-    bool regular_ = false;
-    long long base_ = 0;      // the file's offset when it was opened
-    long long written_ = 0;   // bytes written
-    long long wholeEnd_ = 0;  // bytes written up to the end of the last whole line
-
+    std::string pending_;  // the frame loop's: written since the last flush
+    std::shared_ptr<TWriter> writer_;
     std::thread thread_;
 };

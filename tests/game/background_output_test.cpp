@@ -1,20 +1,24 @@
 // The game's outputs written off the frame loop: a flush never waits for the reader, a
 // reader that never reads ends the output with bounded memory, a full file ends on its
 // last whole line, a reader gone is a failure like any other; and two names of one file
-// are found to be the same file.
+// are found to be the same file. The output's phases, case by case: waiting for a FIFO's
+// reader, writing, draining at the end, failed, overflowed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "replay/background_output.h"
 #include "replay/file_identity.h"
@@ -92,7 +96,11 @@ TEST_F(BackgroundOutputTest, AReaderThatNeverReadsEndsTheOutputWithoutHoldingThe
         flushed += line.size();
     }
     EXPECT_FALSE(out) << "the output never ended";
-    EXPECT_LE(flushed, TBackgroundOutput::kMaxQueuedBytes + line.size());
+    // What the pipe itself holds is written, no longer queued: a thread that keeps up
+    // with the flushes fills it before the queue grows.
+    const long pipeHolds = fcntl(pipeEnds[1], F_GETPIPE_SZ);
+    ASSERT_GT(pipeHolds, 0);
+    EXPECT_LE(flushed, TBackgroundOutput::kMaxQueuedBytes + line.size() + static_cast<size_t>(pipeHolds));
     EXPECT_EQ(output->Failure(), "its reader has not taken the last 16 MiB");
     EXPECT_FALSE(output->Close(100ms));
     close(pipeEnds[0]);
@@ -151,6 +159,191 @@ TEST_F(BackgroundOutputTest, AFileThatCannotBeOpenedSaysWhy)
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(TBackgroundOutput::Open(dir, error));
     EXPECT_EQ(error, "Is a directory");
+}
+
+using TPhase = TBackgroundOutput::TPhase;
+
+const char* PhaseName(TPhase phase)
+{
+    switch (phase) {
+    case TPhase::WaitingForReader: return "WaitingForReader";
+    case TPhase::Writing: return "Writing";
+    case TPhase::Overflowed: return "Overflowed";
+    case TPhase::Draining: return "Draining";
+    case TPhase::Stopping: return "Stopping";
+    case TPhase::Failed: return "Failed";
+    case TPhase::Ended: return "Ended";
+    }
+    return "?";
+}
+
+// Waits (a minute at most: a condition, not a time) until the output is in `phase`.
+bool ReachesPhase(const TBackgroundOutput& output, TPhase phase)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    while (output.Phase() != phase && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(1ms);
+    return output.Phase() == phase;
+}
+
+// Everything readable from `fd` until its end.
+std::string ReadToEnd(int fd)
+{
+    std::string got;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;)
+        if (n > 0)
+            got.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR)
+            break;
+    return got;
+}
+
+// Where an output goes and who reads it.
+enum class TTarget { File, Pipe, Fifo };
+enum class TReader {
+    None,             // nobody opens the FIFO, or the pipe's reader never reads
+    Gone,             // the pipe's reader has closed it
+    OnceDraining,     // reads everything once Close waits for it
+};
+
+struct TPhaseCase {
+    const char* Name;
+    TTarget Target;
+    TReader Reader;
+    size_t Bytes;           // flushed before the phase is looked at, in 4000-byte lines
+    TPhase Before;          // reached before Close
+    std::chrono::milliseconds Wait;  // given to Close
+    bool Closed;            // what Close answers
+    TPhase After;
+    const char* Failure;    // after Close
+    bool ReaderGetsAll;     // the reader gets every line handed over
+};
+
+class BackgroundOutputPhaseTest : public BackgroundOutputTest {};
+
+TEST_F(BackgroundOutputPhaseTest, EachOutputGoesThroughItsPhases)
+{
+    constexpr size_t kOverflow = 2 * TBackgroundOutput::kMaxQueuedBytes;  // flushes fail before
+    const TPhaseCase cases[] = {
+        {"a file", TTarget::File, TReader::None, 400000, TPhase::Writing, 10s, true, TPhase::Ended, "", false},
+        {"a FIFO whose reader comes at the end", TTarget::Fifo, TReader::OnceDraining, 400000,
+         TPhase::WaitingForReader, 60s, true, TPhase::Ended, "", true},
+        {"a FIFO nobody opens", TTarget::Fifo, TReader::None, 400000, TPhase::WaitingForReader, 100ms, false,
+         TPhase::Ended, "not read to its end", false},
+        {"a pipe read only at the end", TTarget::Pipe, TReader::OnceDraining, 1000000, TPhase::Writing, 60s, true,
+         TPhase::Ended, "", true},
+        {"a pipe whose reader has gone", TTarget::Pipe, TReader::Gone, 4000, TPhase::Failed, 10s, false,
+         TPhase::Failed, "Broken pipe", false},
+        {"a pipe never read", TTarget::Pipe, TReader::None, kOverflow, TPhase::Overflowed, 100ms, false,
+         TPhase::Ended, "not read to its end", false},
+        {"a pipe read again after it overflowed", TTarget::Pipe, TReader::OnceDraining, kOverflow,
+         TPhase::Overflowed, 60s, false, TPhase::Ended, "its reader has not taken the last 16 MiB", true},
+    };
+    for (const TPhaseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string path;
+        int readEnd = -1;
+        int writeEnd = -1;
+        if (c.Target == TTarget::File) {
+            path = Path("trace.jsonl");
+        } else if (c.Target == TTarget::Fifo) {
+            path = Path("fifo");
+            std::filesystem::remove(path);
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0);
+            readEnd = ends[0];
+            writeEnd = ends[1];
+            path = "/dev/fd/" + std::to_string(writeEnd);
+        }
+        std::string error;
+        auto output = TBackgroundOutput::Open(path, error);
+        ASSERT_TRUE(output) << error;
+        if (writeEnd >= 0)
+            close(writeEnd);
+        if (c.Reader == TReader::Gone) {
+            close(readEnd);
+            readEnd = -1;
+        }
+
+        std::ostream out(output.get());
+        std::string handed;  // every line a flush took
+        for (int i = 0; handed.size() < c.Bytes; ++i) {
+            const std::string line = LineOf(4000, 1000000 + i);
+            out << line;
+            if (!out.flush())
+                break;
+            handed += line;
+        }
+        EXPECT_TRUE(ReachesPhase(*output, c.Before)) << PhaseName(output->Phase());
+
+        std::string read;
+        std::thread reader;
+        if (c.Reader == TReader::OnceDraining)
+            reader = std::thread([&] {
+                if (!ReachesPhase(*output, TPhase::Draining))
+                    return;
+                const int fd = c.Target == TTarget::Fifo ? open(path.c_str(), O_RDONLY) : readEnd;
+                read = ReadToEnd(fd);
+                if (c.Target == TTarget::Fifo)
+                    close(fd);
+            });
+        EXPECT_EQ(output->Close(c.Wait), c.Closed);
+        if (reader.joinable())
+            reader.join();
+        EXPECT_EQ(PhaseName(output->Phase()), std::string(PhaseName(c.After)));
+        EXPECT_EQ(output->Failure(), c.Failure);
+        if (c.ReaderGetsAll) {
+            EXPECT_TRUE(read == handed) << read.size() << " bytes read of " << handed.size();
+        }
+        if (c.Target == TTarget::File) {
+            EXPECT_EQ(Slurp(path), handed);
+        }
+        output.reset();
+        if (readEnd >= 0)
+            close(readEnd);
+    }
+}
+
+// Destroyed without Close, in any phase the frame loop can leave it in, the output ends
+// its thread at once: nothing waits for a reader.
+TEST_F(BackgroundOutputPhaseTest, DestroyedUnclosedItEndsInEveryPhase)
+{
+    const struct {
+        const char* Name;
+        TTarget Target;
+        size_t Bytes;
+        TPhase Phase;
+    } cases[] = {
+        {"waiting for a FIFO's reader", TTarget::Fifo, 4000, TPhase::WaitingForReader},
+        {"writing to a pipe never read", TTarget::Pipe, 1000000, TPhase::Writing},
+        {"overflowed", TTarget::Pipe, 2 * TBackgroundOutput::kMaxQueuedBytes, TPhase::Overflowed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int ends[2] = {-1, -1};
+        std::string path = Path("fifo");
+        if (c.Target == TTarget::Fifo) {
+            std::filesystem::remove(path);
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            ASSERT_EQ(pipe(ends), 0);
+            path = "/dev/fd/" + std::to_string(ends[1]);
+        }
+        std::string error;
+        auto output = TBackgroundOutput::Open(path, error);
+        ASSERT_TRUE(output) << error;
+        std::ostream out(output.get());
+        for (size_t flushed = 0; flushed < c.Bytes && out; flushed += 4000)
+            out << LineOf(4000, 1) << std::flush;
+        EXPECT_TRUE(ReachesPhase(*output, c.Phase)) << PhaseName(output->Phase());
+        output.reset();  // a hang here is the failure
+        for (int fd : ends)
+            if (fd >= 0)
+                close(fd);
+    }
 }
 
 TEST_F(BackgroundOutputTest, NamesOfOneFileAreTheSameFile)
