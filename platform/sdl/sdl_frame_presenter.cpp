@@ -2,6 +2,7 @@
 #include "skirmish/platform/sdl/sdl_frame_presenter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -17,6 +18,35 @@ std::mutex registryMutex;
 std::vector<TSdlFramePresenter*> registry;
 
 constexpr int kUnknownRefreshRate = 60;
+
+using TPhase = TSdlFramePresenter::TPhase;
+
+struct TTransition {
+    TPhase From;
+    TPhase To;
+};
+
+// clang-format off
+constexpr TTransition kTransitions[] = {
+    {TPhase::Idle,     TPhase::Running},
+    {TPhase::Idle,     TPhase::Ended},
+    {TPhase::Running,  TPhase::Stale},
+    {TPhase::Running,  TPhase::Stopping},
+    {TPhase::Stale,    TPhase::Stopping},
+    {TPhase::Stopping, TPhase::Idle},
+};
+// clang-format on
+
+[[maybe_unused]] constexpr bool TransitionAllowed(TPhase from, TPhase to)
+{
+    for (const TTransition& t : kTransitions)
+        if (t.From == from && t.To == to)
+            return true;
+    return false;
+}
+
+// The presenter's thread runs (and the framebuffer is taken).
+constexpr bool IsStarted(TPhase phase) { return phase == TPhase::Running || phase == TPhase::Stale; }
 
 bool IsFourByteFormat(uint32_t format)
 {
@@ -48,8 +78,9 @@ bool TSdlFramePresenter::Usable(SDL_Window* window, SDL_Renderer* renderer)
 #endif
 }
 
-TSdlFramePresenter::TSdlFramePresenter(SDL_Window* window, int pictureWidth, int pictureHeight, int refreshRate)
-    : window_(window), pictureWidth_(std::max(pictureWidth, 1)), pictureHeight_(std::max(pictureHeight, 1)),
+TSdlFramePresenter::TSdlFramePresenter(SDL_Window* window, int pictureWidth, int pictureHeight, int refreshRate,
+                                       TPut put)
+    : window_(window), put_(put ? std::move(put) : TPut(SDL_UpdateWindowSurfaceRects)), pictureWidth_(std::max(pictureWidth, 1)), pictureHeight_(std::max(pictureHeight, 1)),
       period_(std::chrono::nanoseconds(1'000'000'000 / (refreshRate > 0 ? refreshRate : kUnknownRefreshRate))),
       back_(std::make_unique<TFrame>()), pending_(std::make_unique<TFrame>()), front_(std::make_unique<TFrame>())
 {
@@ -64,6 +95,20 @@ TSdlFramePresenter::~TSdlFramePresenter()
         std::erase(registry, this);
     }
     Stop();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Enter(TPhase::Ended);
+}
+
+void TSdlFramePresenter::Enter(TPhase next)
+{
+    assert(TransitionAllowed(phase_, next) && "the presenter's phase cannot change that way");
+    phase_ = next;
+}
+
+TSdlFramePresenter::TPhase TSdlFramePresenter::Phase() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return phase_;
 }
 
 bool TSdlFramePresenter::Start()
@@ -86,26 +131,30 @@ bool TSdlFramePresenter::Start()
     changedRows_.assign(static_cast<size_t>(pictureHeight_), 1);
     rects_.clear();
     rects_.reserve(static_cast<size_t>(target_.Height()) / 2 + 2);
-    stale_ = false;
-    stop_ = false;
-    putWhole_ = true;
-    newFrame_ = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        putWhole_ = true;
+        newFrame_ = false;
+        Enter(TPhase::Running);
+    }
     thread_ = std::thread(&TSdlFramePresenter::Run, this);
     return true;
 }
 
+// Nothing when Idle: the thread is not running.
 void TSdlFramePresenter::Stop()
 {
-    if (!thread_.joinable())
-        return;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+        if (!IsStarted(phase_))
+            return;
+        Enter(TPhase::Stopping);
     }
     wake_.notify_all();
     thread_.join();
     framebuffer_ = nullptr;
     const std::lock_guard<std::mutex> lock(mutex_);
+    Enter(TPhase::Idle);
     shownSerial_ = handed_;  // frames never to be shown are not waited for
     shown_.notify_all();
 }
@@ -119,10 +168,13 @@ void TSdlFramePresenter::Hand(TDirectDrawSurface& frame)
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (thread_.joinable() &&
-        (stale_ || windowWidth != framebuffer_->w || windowHeight != framebuffer_->h))
+    // Only this thread leaves Idle or enters it: the phase read stays true but for Running
+    // becoming Stale, which the next frame sees.
+    const TPhase phase = Phase();
+    if (phase == TPhase::Stale ||
+        (phase == TPhase::Running && (windowWidth != framebuffer_->w || windowHeight != framebuffer_->h)))
         Stop();
-    if (!thread_.joinable() && !Start())
+    if (Phase() == TPhase::Idle && !Start())
         return;
     if (!CopyFrame(frame, *back_))
         return;
@@ -200,8 +252,8 @@ void TSdlFramePresenter::Run()
     SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || newFrame_ || putWhole_; });
-        if (stop_)
+        wake_.wait(lock, [&] { return phase_ == TPhase::Stopping || newFrame_ || putWhole_; });
+        if (phase_ == TPhase::Stopping)
             break;
         const bool fresh = newFrame_;
         if (fresh) {
@@ -222,21 +274,21 @@ void TSdlFramePresenter::Run()
         } else if (!fresh) {
             rects_.clear();
         }
-        if (!rects->empty()) {
-            if (SDL_UpdateWindowSurfaceRects(window_, rects->data(), static_cast<int>(rects->size())) != 0)
-                stale_ = true;
-            else
-                ++shownCount_;
-        }
+        const bool put = rects->empty() || put_(window_, rects->data(), static_cast<int>(rects->size())) == 0;
+        if (put && !rects->empty())
+            ++shownCount_;
 
         lock.lock();
+        // The framebuffer must be taken again: the next frame handed does it.
+        if (!put && phase_ == TPhase::Running)
+            Enter(TPhase::Stale);
         if (fresh)
             shownSerial_ = front_->Serial;
         shown_.notify_all();
         // At most one picture per refresh: more would never reach the eyes and would
         // take the processor from the game.
         if (fresh)
-            wake_.wait_until(lock, started + period_, [&] { return stop_; });
+            wake_.wait_until(lock, started + period_, [&] { return phase_ == TPhase::Stopping; });
     }
 }
 

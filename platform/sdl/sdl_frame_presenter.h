@@ -17,6 +17,17 @@
 /// is SDL's software renderer, which the game's thread leaves alone while the presenter
 /// runs. The framebuffer is taken again on the game's thread, with the presenter stopped,
 /// when the window's size changes.
+///
+/// The presenter is in one phase at a time; every change goes through one transition of
+/// the table in sdl_frame_presenter.cpp (asserted in debug builds):
+///   Idle      no framebuffer, no thread: the next frame handed takes the framebuffer
+///             and starts the thread -> Running (a framebuffer it cannot use: Idle).
+///   Running   the thread presents each new frame. A put that fails -> Stale; a frame
+///             of a new window size, or the presenter destroyed -> Stopping.
+///   Stale     a put failed: the thread goes on, but the next frame handed stops it and
+///             takes the framebuffer again -> Stopping.
+///   Stopping  the game's thread joins the presenter's -> Idle, dropping the framebuffer.
+///   Ended     destroyed: nothing more is presented.
 #pragma once
 
 #include <array>
@@ -24,6 +35,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,12 +53,17 @@ struct SDL_Window;
 
 class TSdlFramePresenter {
 public:
+    enum class TPhase { Idle, Running, Stale, Stopping, Ended };
+    /// Puts rectangles of the window's framebuffer on the screen; 0 when done (as
+    /// SDL_UpdateWindowSurfaceRects, the one used unless a test gives another).
+    using TPut = std::function<int(SDL_Window*, const SDL_Rect*, int)>;
+
     /// Whether frames of `window`, drawn by `renderer`, can be presented this way.
     static bool Usable(SDL_Window* window, SDL_Renderer* renderer);
 
     /// For a game's screen of pictureWidth x pictureHeight on a monitor of `refreshRate`
     /// Hz (0: unknown, taken as 60). Throws nothing; Hand drops frames it cannot show.
-    TSdlFramePresenter(SDL_Window* window, int pictureWidth, int pictureHeight, int refreshRate);
+    TSdlFramePresenter(SDL_Window* window, int pictureWidth, int pictureHeight, int refreshRate, TPut put = {});
     ~TSdlFramePresenter();
     TSdlFramePresenter(const TSdlFramePresenter&) = delete;
     TSdlFramePresenter& operator=(const TSdlFramePresenter&) = delete;
@@ -64,6 +81,9 @@ public:
     /// Frames put on the screen so far.
     uint64_t Shown() const { return shownCount_.load(); }
 
+    /// The phase now (the presenter's thread may make Running Stale the next moment).
+    TPhase Phase() const;
+
 private:
     struct TFrame {
         std::vector<uint8_t> Pixels;
@@ -73,6 +93,7 @@ private:
         uint64_t Serial = 0;
     };
 
+    void Enter(TPhase next);  // under the mutex
     bool Start();  // takes the framebuffer and starts the thread
     void Stop();
     void Run();
@@ -83,10 +104,12 @@ private:
     const std::vector<SDL_Rect>& ScaleChanged(const TFrame& frame, uint8_t* target, int targetPitch, bool everything);
 
     SDL_Window* window_;
+    TPut put_;
     int pictureWidth_;
     int pictureHeight_;
     std::chrono::nanoseconds period_;  // one refresh of the display
-    SDL_Surface* framebuffer_ = nullptr;  // the window's; taken and dropped on the game's thread
+    // The window's, while Running or Stale; taken and dropped on the game's thread.
+    SDL_Surface* framebuffer_ = nullptr;
     TRect target_;
     TSharpBilinearScaler scaler_;
     // The 8-bit palette last turned into output pixels (object and SDL's version of it).
@@ -102,14 +125,15 @@ private:
     std::vector<SDL_Rect> rects_;
     uint64_t handed_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;  // a new frame, a whole put asked for, or Stopping
     std::condition_variable shown_;
-    bool stop_ = false;
+    TPhase phase_ = TPhase::Idle;  // under the mutex
+    // The mailbox's contents, under the mutex: a frame in pending_ not yet taken, and a
+    // put of the whole framebuffer asked for (a new framebuffer, an uncovered window).
     bool newFrame_ = false;
     bool putWhole_ = false;
     uint64_t shownSerial_ = 0;
-    std::atomic<bool> stale_{false};  // a put failed: the framebuffer must be taken again
     std::atomic<uint64_t> shownCount_{0};
     std::thread thread_;
 };
