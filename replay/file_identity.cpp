@@ -93,7 +93,7 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
     return OfName(folder, entry);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode)
+std::FILE* OpenFileByName(const std::string& path, const char* mode)
 {
     const std::wstring wide = Wide(path);
     if (wide.empty())
@@ -168,7 +168,7 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
     return std::nullopt;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+std::FILE* OpenFileByName(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 std::string OpenFailure(const std::string&, int error) { return ErrorText(error); }
 

@@ -46,7 +46,7 @@ std::string FileNameRefusal(const std::string& path);
 
 // fopen, by the file's wide (UTF-16) name on Windows, so that a name outside the ANSI
 // code page is found. `path` is UTF-8 there; a name that is not is opened as it is.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+std::FILE* OpenFileByName(const std::string& path, const char* mode);
 
 // The reason a file could not be opened, from the opening's `error` (an errno value):
 // Windows says "Permission denied" for a folder, and is told "Is a directory" as Linux is.

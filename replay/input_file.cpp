@@ -25,7 +25,7 @@ std::string ReadInputFile(const std::string& path, const std::string& what)
         throw EUsageError("the file name of the " + what + " is empty");
     if (const std::string refusal = FileNameRefusal(path); !refusal.empty())
         throw EUsageError("cannot read the " + named + ": " + refusal);
-    std::unique_ptr<std::FILE, TFileCloser> file(OpenFile(path, "rb"));
+    std::unique_ptr<std::FILE, TFileCloser> file(OpenFileByName(path, "rb"));
     if (!file) {
         const int why = errno;
         // A folder, which Windows will not open at all, is told as Linux tells it.

@@ -68,7 +68,7 @@ void SaveScreenshot(const THeadlessDisplaySystem& display, const std::string& pa
         throw std::runtime_error(named + refusal);
     // Opened here, so that the reason it cannot be comes from our own table of texts,
     // the same in every build.
-    std::FILE* file = OpenFile(path, "wb");
+    std::FILE* file = OpenFileByName(path, "wb");
     if (!file)
         throw std::runtime_error(named + OpenFailure(path, errno));
     SDL_RWops* out = SDL_AllocRW();

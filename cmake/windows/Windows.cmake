@@ -52,6 +52,15 @@ add_library(skirmish_parent_console OBJECT ${PROJECT_SOURCE_DIR}/platform/window
 target_link_libraries(skirmish-sim PRIVATE skirmish_standard_streams)
 target_link_libraries(skirmish PRIVATE skirmish_standard_streams skirmish_parent_console)
 
+# Both programs' manifest: UTF-8 as their code page, so that file names outside the old
+# ANSI code page reach main and open.
+set(utf8_manifest_rc ${PROJECT_SOURCE_DIR}/packaging/windows/utf8_manifest.rc)
+foreach(program skirmish skirmish-sim)
+  target_sources(${program} PRIVATE ${utf8_manifest_rc})
+  set_source_files_properties(${utf8_manifest_rc} TARGET_DIRECTORY ${program} PROPERTIES
+    OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/utf8.manifest SKIP_UNITY_BUILD_INCLUSION ON)
+endforeach()
+
 # skirmish.exe: windowed (no console window when started from Explorer), with the
 # desktop's icon, made from the player's ship in sizes up to Windows' largest.
 set_target_properties(skirmish PROPERTIES WIN32_EXECUTABLE ON)

@@ -117,7 +117,7 @@ public:
         error = FileNameRefusal(path);
         if (!error.empty())
             return nullptr;
-        std::FILE* file = OpenFile(path, "wb");
+        std::FILE* file = OpenFileByName(path, "wb");
         if (!file) {
             error = OpenFailure(path, errno);
             return nullptr;
