@@ -53,7 +53,15 @@ wide_strings=$("$strings" -e l "$exe")
 grep -qx "ProductVersion" <<<"$wide_strings" || fail "skirmish.exe has no version information"
 grep -qx "$version" <<<"$wide_strings" || fail "skirmish.exe's version information does not say $version"
 LC_ALL=C grep -qaF $'\x89PNG' "$exe" || fail "skirmish.exe holds no icon picture"
-"$objdump" -h "$scratch/$folder/skirmish-sim.exe" | grep -q '\.rsrc' && fail "skirmish-sim.exe has resources"
+# Both programs' manifest sets UTF-8 as their code page; it is skirmish-sim.exe's only
+# resource (no icon, no version information).
+for program in skirmish.exe skirmish-sim.exe; do
+    LC_ALL=C grep -qaF '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8' \
+        "$scratch/$folder/$program" || fail "$program has no manifest with UTF-8 as its code page"
+done
+sim_exe=$scratch/$folder/skirmish-sim.exe
+LC_ALL=C grep -qaF $'\x89PNG' "$sim_exe" && fail "skirmish-sim.exe holds an icon picture"
+"$strings" -e l "$sim_exe" | grep -qx "ProductVersion" && fail "skirmish-sim.exe has version information"
 
 ((failures == 0)) || exit 1
 echo "PASS"
