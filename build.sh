@@ -11,6 +11,7 @@
 #                      and its installer skirmish-<version>-windows-x64-setup.exe (NSIS)
 #   ./build.sh serve   serve the page on http://127.0.0.1:8000/
 #   ./build.sh docs    write the engine's API reference out/docs/html/ (fails on a warning)
+#   ./build.sh tsan    build out/tsan/ with ThreadSanitizer and run the game's threads under it
 # Each native build is one of CMakePresets.json's, in out/<preset>/, the same tree a
 # contributor's `cmake --preset <preset>` makes: default (play, test), fuzz or sanitizers
 # (test), release (bench, package).
@@ -234,6 +235,37 @@ test)
     print_summary
     exit $any_failed
     ;;
+tsan)
+    # The game's two threads (the full-screen presenter, the outputs' writers) under
+    # ThreadSanitizer: their own tests, then the game on a virtual X server through
+    # Alt+Enter cycles, resizes and slow readers. Any report fails the step it is in.
+    install_packages
+    (
+        malloc_on_huge_pages
+        forget_other_generator out/tsan
+        cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$jobs" --target skirmish sdl_tests game_tests
+    )
+    export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+    export SDL_VIDEODRIVER=dummy
+    started=$SECONDS
+    failed=()
+    run() {  # name command...
+        local begun=$SECONDS status=0
+        echo "== $1"
+        # Through a pipe: the scripts' 2>/dev/stderr would empty a log file this went to.
+        "${@:2}" 2>&1 | cat || status=$?
+        echo "== $1: $( ((status == 0)) && echo passed || echo "FAILED (status $status)") in $((SECONDS - begun)) s"
+        ((status == 0)) || failed+=("$1")
+    }
+    run "presenter and display tests" out/tsan/tests/sdl_tests --gtest_filter='FramePresenterTest.*:SdlDisplay.*'
+    run "output writer tests" out/tsan/tests/game_tests --gtest_filter='BackgroundOutput*'
+    for script in tests/tsan/test_threads.sh tests/xvfb/test_slow_reader.sh tests/xvfb/test_alt_enter_twice.sh \
+        tests/xvfb/test_maximized_alt_enter.sh; do
+        run "$script" env SKIRMISH_SIM=out/tsan/bin/skirmish-sim tests/xvfb/run-in-xvfb.sh "$script" out/tsan/bin/skirmish
+    done
+    echo "== ThreadSanitizer: $((SECONDS - started)) s, ${#failed[@]} failed${failed:+: ${failed[*]}}"
+    ((${#failed[@]} == 0))
+    ;;
 bench)
     install_packages
     # Release in a build tree of its own, so that the test build is left as it is.
@@ -269,7 +301,7 @@ serve)
     exec node tests/web/page_server.js build-web/site "${2:-8000}"
     ;;
 *)
-    echo "usage: $0 play|test|bench|package|web|windows|serve|docs" >&2
+    echo "usage: $0 play|test|bench|package|web|windows|serve|docs|tsan" >&2
     exit 2
     ;;
 esac
