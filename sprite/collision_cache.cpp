@@ -323,10 +323,15 @@ void TCollisionCache::ReadSprite(int32_t slot)
     }
     if (heads_.empty())
         return;
-    // Into the grid again, unless it stays in the same cells.
+    // Into the grid again, unless it stays within the cells it is in: a sprite may stand in
+    // more cells than it covers (it left some), which only makes it a candidate more often.
     const TRect& r = scanRects_[at];
-    if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right && CellsOf(r) == cells_[at])
-        return;
+    if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right) {
+        const TCells now = CellsOf(r);
+        const TCells& in = cells_[at];
+        if (in.Left <= now.Left && now.Right <= in.Right && in.Top <= now.Top && now.Bottom <= in.Bottom)
+            return;
+    }
     Unbin(slot);
     Bin(slot);
 }
@@ -431,20 +436,12 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
 {
     // The cells anew each time: reading every sprite again may have changed their size.
     const TCells cells = CellsOf(source);
-    if (++stampNow_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0);
-        stampNow_ = 1;
-    }
     candidates_.clear();
     for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
         for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
             for (int32_t node = heads_[Bucket(cx, cy)]; node >= 0; node = nodeNext_[static_cast<size_t>(node)]) {
                 const int32_t slot = node / kCellsInGrid;
-                const auto at = static_cast<size_t>(slot);
-                if (slot <= after || stamp_[at] == stampNow_)
-                    continue;
-                stamp_[at] = stampNow_;
-                if (Overlap(scanRects_[at], source))
+                if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
                     candidates_.push_back(slot);
             }
     for (const int32_t slot : big_)
@@ -453,7 +450,9 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
     for (const int32_t slot : asked_)
         if (slot > after)
             candidates_.push_back(slot);
+    // A sprite in several cells near the source is taken once from each.
     std::sort(candidates_.begin(), candidates_.end());
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 }
 
 void TCollisionCache::Rebuild(TSpriteEngine& engine)
@@ -479,10 +478,9 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(place_);
     clear(cells_);
     clear(listIndex_);
-    clear(stamp_);
     clear(big_);
     clear(asked_);
-    clear(candidates_);
+    clear(candidates_, kCellsInGrid + 1);  // a sprite once from each of its cells
     clear(nodeNext_, kCellsInGrid);
     clear(nodePrev_, kCellsInGrid);
     clear(nodeBucket_, kCellsInGrid);
@@ -499,8 +497,6 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     place_.resize(count, TPlace::None);
     cells_.resize(count);
     listIndex_.resize(count, -1);
-    stamp_.assign(count, 0);
-    stampNow_ = 0;
     nodeNext_.resize(count * kCellsInGrid, -1);
     nodePrev_.resize(count * kCellsInGrid, -1);
     nodeBucket_.resize(count * kCellsInGrid, 0);

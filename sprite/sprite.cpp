@@ -85,7 +85,7 @@ void TSprite::AddChild(TSprite* child)
     const size_t count = lists->Children.size();
     ReserveOneMore(lists->Children, count);
     ReserveOneMore(lists->DrawOrder, count);
-    ReserveOneMore(lists->Unplaced, lists->Unplaced.size());
+    ReserveOneMore(lists->Unplaced, count);  // room for every child: see ChangeZ
     if (fresh)
         lists_ = std::move(fresh);
     child->indexInParent_ = static_cast<int32_t>(count);

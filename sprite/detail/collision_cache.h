@@ -130,7 +130,5 @@ private:
     int32_t shift_ = 6;  // cells of 1 << shift_ pixels
     std::vector<int32_t> big_;
     std::vector<int32_t> asked_;
-    std::vector<uint32_t> stamp_;  // the gathering that last took the slot
-    uint32_t stampNow_ = 0;
     std::vector<int32_t> candidates_;
 };
