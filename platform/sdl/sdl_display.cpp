@@ -84,6 +84,12 @@ SDL_Renderer* TSdlDisplaySystem::RendererFor(SDL_Window* window)
         renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!renderer)
         return nullptr;
+    // SDL makes the window anew for an OpenGL renderer, and on X11 the new window has
+    // forgotten its smallest size: the window manager is told it again.
+    int minWidth = 0, minHeight = 0;
+    SDL_GetWindowMinimumSize(window, &minWidth, &minHeight);
+    if (minWidth > 0 && minHeight > 0)
+        SDL_SetWindowMinimumSize(window, minWidth, minHeight);
     renderers_.emplace_back(window, std::move(renderer));
     return renderers_.back().second.get();
 }
