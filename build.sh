@@ -55,7 +55,7 @@ fuzzer_available() {
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# Runs a command in the background at a lower priority (niceness 1-19), its output in
+# Runs a command in the background at a given niceness (0-19), its output in
 # out/NAME.log, whose last line says how long it took; `wait $!` gives its exit status.
 in_background() {  # name niceness command...
     local name=$1 niceness=$2
@@ -90,7 +90,7 @@ build_preset() {  # preset
 summary_rows=()
 any_failed=0
 # Adds a suite's row from its JUnit file (ctest --output-junit) and ctest's exit status.
-suite_row() {  # suite tree build-seconds junit-file status
+suite_row() {  # suite tree build-time junit-file status
     local suite=$1 tree=$2 built=$3 junit=$4 status=$5 passed=- failed=- skipped=- took=- result=passed
     if [[ -f $junit ]]; then
         passed=$(grep -c '<testcase .* status="run"' "$junit" || true)
@@ -102,7 +102,7 @@ suite_row() {  # suite tree build-seconds junit-file status
     summary_rows+=("$suite|$tree|$built|$took|$passed|$failed|$skipped|$result")
 }
 # Adds the row of a suite that could not run.
-suite_not_run() {  # suite tree build-seconds why
+suite_not_run() {  # suite tree build-time why
     [[ $4 == "not run"* ]] || any_failed=1
     summary_rows+=("$1|$2|$3|-|-|-|-|$4")
 }
