@@ -369,11 +369,12 @@ const bool engineBenchmarksRegistered = [] {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
-    benchmark::RegisterBenchmark("Engine/Move", Move)
-        ->Arg(100000)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(200);
+    for (const int count : {10000, 100000})
+        benchmark::RegisterBenchmark("Engine/Move", Move)
+            ->Arg(count)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(2000000 / count);
     for (const int count : {200, 1000, 4000})
         benchmark::RegisterBenchmark("Engine/NewVsNewSprite", NewVsNewSprite)
             ->Arg(count)

@@ -62,17 +62,6 @@ int64_t CellCount(int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 }  // namespace
 
-void TCollisionCache::SpriteChanged(TSprite& sprite)
-{
-    TSpriteInternals::SetChangeReported(sprite, true);
-    // The list never grows here (no allocation in a frame): past its room, every
-    // rectangle is read again at the next walk.
-    if (changed_.size() < changed_.capacity())
-        changed_.push_back(&sprite);
-    else
-        everythingChanged_ = true;
-}
-
 void TCollisionCache::AllMadeComplete(uint64_t made)
 {
     completeUpTo_ = made;

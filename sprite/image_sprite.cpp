@@ -2,6 +2,7 @@
 #include "skirmish/sprite/image_sprite.h"
 
 #include "skirmish/platform/images/dx_image_list.h"
+#include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/pixel_overlap.h"
 #include "skirmish/sprite/sprite_engine.h"
 #include "skirmish/sprite/sprite_math.h"
@@ -74,7 +75,7 @@ void TImageSprite::DrawSelf()
     // Called from the Draw walk, the rectangle the walk has just taken is the one
     // GetBounds would give again, as long as the class's GetBounds is the known one.
     TRect rect;
-    const TRect* drawn = engine->DrawingBounds(*this);
+    const TRect* drawn = TSpriteInternals::Parts(*engine).DrawWalk.DrawingBounds(*this);
     if (drawn && TSpriteInternals::StandardBounds(*this)) {
         const int32_t dx = static_cast<int32_t>((int64_t{Width} - ImageItem->Width()) / 2);
         const int32_t dy = static_cast<int32_t>((int64_t{Height} - ImageItem->Height()) / 2);

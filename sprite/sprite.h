@@ -155,6 +155,7 @@ private:
     }
     void CloseHoles() const;
     void PlaceUnplaced() const;
+    void MoveChildren(int32_t step);
     void AddChild(TSprite* child);
     void RemoveChild(TSprite* child);
     // The first change of the rectangle since the collision copy last read the sprite: tells

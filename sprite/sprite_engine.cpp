@@ -62,6 +62,3 @@ const TRect& TSpriteEngine::SourceBounds() const { return parts_->CollisionWalk.
 TSprite* TSpriteEngine::CollisionSource() const { return parts_->CollisionWalk.Source(); }
 int32_t TSpriteEngine::DrawnCount() const { return parts_->DrawWalk.DrawnCount(); }
 const TRect* TSpriteEngine::DrawingBounds(const TSprite& sprite) const { return parts_->DrawWalk.DrawingBounds(sprite); }
-
-TSpriteEngineParts& TSpriteInternals::Parts(TSpriteEngine& engine) { return *engine.parts_; }
-const TSpriteEngineParts& TSpriteInternals::Parts(const TSpriteEngine& engine) { return *engine.parts_; }

@@ -40,15 +40,28 @@ void TSprite::Move(int32_t step)
         TSpriteInternals::AtRest(static_cast<TSpriteEngine&>(*this));
     const sprite_walk::TWalkScope walk(false);
     StepMove(step);
+    if (lists_)
+        MoveChildren(step);
+}
+
+void TSprite::MoveChildren(int32_t step)
+{
     // The count is taken after the own step: children that step added are moved now,
     // children added later to a sprite already passed wait for the next walk. Indexing
-    // (not iterators) keeps this valid while new children are appended.
+    // (not iterators) keeps this valid while new children are appended. Each child's own
+    // Move is made here, so that a leaf costs no call of its own.
     const int32_t count = ChildCount();
     for (int32_t i = 0; i < count; ++i) {
         const std::vector<TSprite*>& children = lists_->Children;
         if (i + 2 < count)
             Prefetch(children[static_cast<size_t>(i + 2)]);
-        children[static_cast<size_t>(i)]->Move(step);
+        TSprite& child = *children[static_cast<size_t>(i)];
+        if (!child.Movable)
+            continue;
+        const sprite_walk::TWalkScope childWalk(false);
+        child.StepMove(step);
+        if (child.lists_)
+            child.MoveChildren(step);
     }
 }
 

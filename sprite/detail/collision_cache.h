@@ -43,7 +43,16 @@ public:
 
     // Reports from the tree.
     void TreeChanged() { treeChanged_ = true; }
-    void SpriteChanged(TSprite& sprite);
+    void SpriteChanged(TSprite& sprite)
+    {
+        TSpriteInternals::SetChangeReported(sprite, true);
+        // The list never grows here (no allocation in a frame): past its room, every
+        // rectangle is read again at the next walk.
+        if (changed_.size() < changed_.capacity())
+            changed_.push_back(&sprite);
+        else
+            everythingChanged_ = true;
+    }
     void EngineChanged() { everythingChanged_ = true; }
     // Every sprite up to serial `made` is complete: those asked only for want of that
     // are read again.

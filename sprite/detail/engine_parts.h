@@ -8,6 +8,7 @@
 #include "skirmish/sprite/detail/collision_cache.h"
 #include "skirmish/sprite/detail/collision_walk.h"
 #include "skirmish/sprite/detail/draw_walk.h"
+#include "skirmish/sprite/sprite_engine.h"
 
 class TSpriteEngine;
 
@@ -19,6 +20,9 @@ public:
     TDrawWalk DrawWalk;
     TCollisionCache CollisionCache;
 };
+
+inline TSpriteEngineParts& TSpriteInternals::Parts(TSpriteEngine& engine) { return *engine.parts_; }
+inline const TSpriteEngineParts& TSpriteInternals::Parts(const TSpriteEngine& engine) { return *engine.parts_; }
 
 namespace sprite_detail {
 
