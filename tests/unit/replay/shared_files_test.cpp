@@ -13,33 +13,13 @@
 
 #include "replay/error_text.h"
 #include "replay/file_identity.h"
+#include "tests/fuzz/shared_files_plan.h"
+#include "tests/support/files.h"
 
 namespace {
 
-// The plain check: every pair in order, both names looked up for each.
-std::optional<std::pair<size_t, size_t>>
-EveryPair(const std::vector<TNamedFile>& files,
-          const std::function<std::optional<TFileIdentity>(const std::string&)>& identity)
-{
-    for (size_t a = 0; a < files.size(); ++a)
-        for (size_t b = a + 1; b < files.size(); ++b) {
-            const auto first = identity(files[a].Path);
-            if ((files[a].Output || files[b].Output) && first && first == identity(files[b].Path))
-                return std::pair{a, b};
-        }
-    return std::nullopt;
-}
-
-// Names "N" stand for the file N; "N/e" for the entry e not made yet in folder N; "-N"
-// for a device, which is no file to compare.
-std::optional<TFileIdentity> FakeIdentity(const std::string& name)
-{
-    if (name[0] == '-')
-        return std::nullopt;
-    const size_t slash = name.find('/');
-    return TFileIdentity{7, std::stoull(name.substr(0, slash)),
-                         slash == std::string::npos ? "" : name.substr(slash + 1)};
-}
+using shared_files::EveryPair;
+using shared_files::FakeIdentity;
 
 TEST(FindSharedFile, FindsThePairThatEveryPairInOrderFinds)
 {
@@ -58,6 +38,16 @@ TEST(FindSharedFile, FindsThePairThatEveryPairInOrderFinds)
         SCOPED_TRACE(round);
         EXPECT_EQ(FindSharedFile(files, FakeIdentity), EveryPair(files, FakeIdentity));
     }
+}
+
+// The fuzz target's corpus, replayed: the seeds and each input a fuzz run found.
+TEST(FindSharedFile, AgreesWithEveryPairOnTheFuzzCorpus)
+{
+    const auto files = FuzzCorpus("shared_files");
+    ASSERT_GE(files.size(), 5u);
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(shared_files::CheckAgreesWithEveryPair(shared_files::FilesFromBytes(bytes.data(), bytes.size())))
+            << name;
 }
 
 TEST(FindSharedFile, LooksUpEachNameOnce)
