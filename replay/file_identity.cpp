@@ -186,9 +186,14 @@ bool FileNameTooLong(std::string_view path)
     constexpr size_t kMaxPath = 4095;
     if (path.size() > kMaxPath)
         return true;
+#ifdef _WIN32
+    constexpr std::string_view separators = "/\\";  // Windows takes either
+#else
+    constexpr std::string_view separators = "/";
+#endif
     size_t start = 0;
     for (;;) {
-        const size_t slash = path.find('/', start);
+        const size_t slash = path.find_first_of(separators, start);
         const size_t end = slash == std::string_view::npos ? path.size() : slash;
         if (end - start > kMaxPart)
             return true;

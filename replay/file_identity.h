@@ -31,7 +31,7 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 
 // True when the system refuses `path` as too long: a part of it over 255 bytes, or 4096
-// bytes or more in all (Linux's limits). Checked before any file is opened, because the
+// bytes or more in all (Linux's limits; on Windows a part also ends at a backslash). Checked before any file is opened, because the
 // browser build's file layer would cut such a name short and reach another file.
 bool FileNameTooLong(std::string_view path);
 

@@ -89,6 +89,12 @@ refused skirmish "cannot write the trace 'folder': Is a directory" "$game" --tra
 long=$(printf 'a%.0s' {1..300})
 refused skirmish-sim "cannot write the trace '${long:0:40}...': File name too long" "$sim" --frames 1 --trace "$long"
 refused skirmish "cannot write the recording '${long:0:40}...': File name too long" "$game" --record "$long"
+# A backslash parts a name on Windows: two parts of 150 and 126 letters are no name too long.
+mkdir "${long:0:150}"
+timeout 60 wine "$sim" --frames 1 --trace "${long:0:150}\\${long:0:120}.jsonl" >out.txt 2>err.txt ||
+    fail "a trace in a folder, 276 letters in all: $(head -c 300 err.txt)"
+[[ -s ${long:0:150}/${long:0:120}.jsonl ]] || fail "no trace in the folder with the long name"
+rm -rf "${long:0:150}" out.txt err.txt
 
 # Ctrl+C: SIGINT to the Wine process is Windows' Ctrl+C to the console program.
 env --default-signal=INT wine "$sim" --restart --frames 1000000000 --trace ctrl-c.jsonl >out.txt 2>err.txt &
