@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "skirmish/platform/core/rect.h"
-#include "skirmish/sprite/detail/standard_bounds.h"
 #include "skirmish/sprite/sprite_field.h"
 
 class TSpriteEngine;
@@ -179,27 +178,22 @@ private:
 };
 
 #include "skirmish/sprite/detail/sprite_fields.h"
+#include "skirmish/sprite/detail/new_sprite.h"
 
 /// Creates a sprite of class T under `parent`, which owns it, like `new T(parent, args...)`.
 /// Made this way, a sprite of a class that keeps the standard GetBounds lets the collision
 /// walks and Draw take its rectangle from their own copy, and so does every later sprite
 /// of exactly that class, even one made with a plain `new`.
 template <class T, class... Args>
-T* NewSprite(TSprite* parent, Args&&... args)
-{
-    T* sprite = new T(parent, std::forward<Args>(args)...);
-    sprite_detail::MarkIfStandardBounds(*sprite);
-    return sprite;
-}
+T* NewSprite(TSprite* parent, Args&&... args);
 
 /// Tells the engine that every sprite of exactly class T keeps the standard GetBounds when
 /// the class does, as NewSprite<T> would: sprites of T made with a plain `new` then walk as
-/// fast as those made by NewSprite. A class with a GetBounds of its own is left out.
+/// fast as those made by NewSprite. A class with a GetBounds of its own is left out. A sprite
+/// made with `new` counts as its class from the next Move, Draw or FreeKilled of its root
+/// engine on (which a sprite's constructor must not start).
 template <class T>
-void RegisterSpriteClass()
-{
-    sprite_detail::RegisterIfStandardBounds<T>();
-}
+void RegisterSpriteClass();
 
 /// A reference to a sprite class: creates a sprite of that class under a parent, which
 /// then owns it (with a null parent the caller owns it).

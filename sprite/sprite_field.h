@@ -19,10 +19,9 @@
 /// Which field of which class a TSpriteField is; each has its own way back to its sprite.
 enum class TSpriteFieldId { X, Y, Width, Height, Collidable, WrapAround };
 
-#include "skirmish/sprite/detail/field_change.h"
 
-// One compound assignment: the built-in operator on a copy of the value, which is then
-// stored. Offered only where the built-in operator takes T and the operand.
+/// One compound assignment: the built-in operator on a copy of the value, which is then
+/// stored. Offered only where the built-in operator takes T and the operand.
 #define SKIRMISH_SPRITE_FIELD_COMPOUND(op)                                           \
     /** The built-in compound assignment on a copy of the value, which is then stored. */ \
     template <class U>                                                               \
@@ -47,15 +46,7 @@ public:
     operator T() const { return value_; }  // NOLINT(google-explicit-constructor): reads as a plain field
 
     /// Stores `value`; a different value is reported to the sprite.
-    TSpriteField& operator=(T value)
-    {
-        // -0.0 and 0.0 give the same rectangle: stored as given, but no change to report.
-        const bool changed = value_ != value;
-        value_ = value;
-        if (changed)
-            sprite_detail::FieldChanged<Id>(this);
-        return *this;
-    }
+    TSpriteField& operator=(T value);
     /// Stores the value of `other`.
     TSpriteField& operator=(const TSpriteField& other) { return *this = other.value_; }
 
@@ -109,3 +100,5 @@ private:
 };
 
 #undef SKIRMISH_SPRITE_FIELD_COMPOUND
+
+#include "skirmish/sprite/detail/field_change.h"

@@ -1,4 +1,5 @@
-// Installed with sprite_field.h, which includes it: how a field reports its change.
+// Installed with sprite_field.h, which includes it: how a field reports its change (the
+// assignment that sprite_field.h declares).
 // Not part of the interface; nothing here is for sprite classes to use.
 #pragma once
 
@@ -39,3 +40,14 @@ TSprite& SpriteOfFieldIn(void* field, std::size_t offset)
 }
 
 }  // namespace sprite_detail
+
+template <class T, TSpriteFieldId Id>
+TSpriteField<T, Id>& TSpriteField<T, Id>::operator=(T value)
+{
+    // -0.0 and 0.0 give the same rectangle: stored as given, but no change to report.
+    const bool changed = value_ != value;
+    value_ = value;
+    if (changed)
+        sprite_detail::FieldChanged<Id>(this);
+    return *this;
+}
