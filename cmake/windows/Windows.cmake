@@ -42,8 +42,8 @@ add_subdirectory(programs)
 file(GLOB win32_sources ${PROJECT_SOURCE_DIR}/platform/*/win32/*.cpp)
 set_source_files_properties(${win32_sources} DIRECTORY ${PROJECT_SOURCE_DIR}/platform
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/replay/file_identity.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/replay
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/replay/file_identity.cpp ${PROJECT_SOURCE_DIR}/replay/command_line.cpp
+  DIRECTORY ${PROJECT_SOURCE_DIR}/replay PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Set up before main runs in each program (platform/windows/): standard streams that
 # carry bytes as they are, and for the windowed game the console it was started from.

@@ -24,6 +24,7 @@
 
 #include "skirmish/platform/headless/headless_backend.h"
 #include "game/play_field.h"
+#include "replay/command_line.h"
 #include "replay/error_text.h"
 #include "replay/trace_writer.h"
 #include "replay/file_identity.h"
@@ -392,7 +393,7 @@ int main(int argc, char** argv)
 #endif
     TSimOptions options;
     try {
-        options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = ParseSimOptions(CommandLineArguments(argc, argv));
     } catch (const EUsageError& error) {
         std::fprintf(stderr, "skirmish-sim: %s\n%s", error.what(), SimUsage());
         return 2;

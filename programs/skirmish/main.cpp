@@ -19,6 +19,7 @@
 #include "skirmish/platform/sdl/sdl_backend.h"
 #include "skirmish/platform/sdl/web/sdl_web.h"
 #include "replay/background_output.h"
+#include "replay/command_line.h"
 #include "replay/error_text.h"
 #include "replay/game_recorder.h"
 #include "replay/file_identity.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
 {
     TGameOptions options;
     try {
-        options = ParseGameOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+        options = ParseGameOptions(CommandLineArguments(argc, argv));
     } catch (const EGameUsageError& error) {
         std::fprintf(stderr, "skirmish: %s\n", error.what());
         return 2;

@@ -2,7 +2,7 @@
 # File names on Windows, under Wine:
 #  - names outside the ANSI code page (Cyrillic, Japanese, an emoji) for every option of
 #    skirmish-sim.exe that names a file: the run writes what it writes under plain names,
-#    byte for byte;
+#    byte for byte, with the manifest's UTF-8 code page and without it;
 #  - the names Windows keeps for its devices (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or
 #    without an extension, in any case) refused by every option of both programs that
 #    names a file, at once and with the reason;
@@ -54,6 +54,22 @@ for stem in "кириллица-привет" "日本語のファイル" "emoji-
 done
 [[ $(cat plain/status.txt) == 0 && -s plain/plain-trace.jsonl ]] ||
     fail "the run under plain names: status $(cat plain/status.txt), $(head -c 300 plain/err.txt)"
+
+# Where the manifest's UTF-8 code page is not honoured (Windows 10 before 1903), the wide
+# command line and the files' wide names still carry such names: the same program with
+# the setting made one Windows ignores (same length), in the old code page 1252.
+LC_ALL=C sed 's|>UTF-8</activeCodePage>|>Legac</activeCodePage>|' "$sim" >legacy-sim.exe
+cmp -s "$sim" legacy-sim.exe && fail "no manifest setting to change in $sim"
+sim_with_manifest=$sim
+sim=$work/legacy-sim.exe
+stem="без-манифеста-日本-🚀"
+run_named named "$stem"
+for output in trace.jsonl shot.bmp; do
+    cmp -s "plain/plain-$output" "named/$stem-$output" || fail "$stem: $output differs or is missing ($(head -c 300 named/err.txt))"
+done
+echo "names like '$stem' in the code page 1252: as under plain names"
+rm -rf named legacy-sim.exe
+sim=$sim_with_manifest
 
 # Device names: refused at once (AUX used to wait for the device, COM1.jsonl to write
 # into it), with the reason, and nothing written.
