@@ -102,6 +102,13 @@ echo "device names: ${#devices[@]} names refused by every option of both program
 mkdir folder
 refused skirmish-sim "cannot write the trace 'folder': Is a directory" "$sim" --frames 1 --trace folder
 refused skirmish "cannot write the trace 'folder': Is a directory" "$game" --trace folder
+refused skirmish-sim "cannot read the input script 'folder': it is a directory" "$sim" --input folder
+# A screenshot is written at its frame, and failing then is status 1, as on Linux.
+status=0
+timeout 60 wine "$sim" --frames 1 --screenshot 1:folder >out.txt 2>err.txt || status=$?
+[[ $status == 1 ]] && grep -qF "cannot write the screenshot 'folder': Is a directory" err.txt ||
+    fail "a screenshot into a folder: status $status, '$(head -c 300 err.txt)'"
+rm -f out.txt err.txt
 long=$(printf 'a%.0s' {1..300})
 refused skirmish-sim "cannot write the trace '${long:0:40}...': File name too long" "$sim" --frames 1 --trace "$long"
 refused skirmish "cannot write the recording '${long:0:40}...': File name too long" "$game" --record "$long"
