@@ -99,6 +99,8 @@ void RefuseSmallClient(const TSimOptions& options, TSimGameSettings settings)
     settings.ClientWidth = TSimGameSettings().ClientWidth;
     settings.ClientHeight = TSimGameSettings().ClientHeight;
     settings.FullScreen = false;
+    // What the game itself reports is told by the game that is played, not twice.
+    settings.BeforeShow = [](THeadlessBackend& backend) { backend.HeadlessWindows().EchoErrorReports = false; };
     const TPlayFieldSize smallest = [&] {
         const TSimGame probe(settings);
         return SmallestPlayField();
@@ -166,7 +168,8 @@ private:
 // Ctrl+C: the run stops after the turn it is in, with the trace's lines written whole,
 // and ends with the status a shell gives a program that SIGINT ended (128 + 2).
 constexpr int kInterruptedStatus = 130;
-std::atomic<bool> interrupted = false;  // lock-free: set by a signal handler
+std::atomic<bool> interrupted = false;  // set by a signal handler
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 #ifdef _WIN32
 std::atomic<bool> runEnded = false;
