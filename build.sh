@@ -93,9 +93,14 @@ any_failed=0
 suite_row() {  # suite tree build-time junit-file status
     local suite=$1 tree=$2 built=$3 junit=$4 status=$5 passed=- failed=- skipped=- took=- result=passed
     if [[ -f $junit ]]; then
-        passed=$(grep -c '<testcase .* status="run"' "$junit" || true)
-        failed=$(grep -c '<testcase .* status="fail"' "$junit" || true)
-        skipped=$(grep -Ec '<testcase .* status="(notrun|disabled)"' "$junit" || true)
+        # A test that was not run is skipped when it asked to be (a skip code or output)
+        # or is disabled, and failed when what it needed failed (a fixture, say).
+        read -r passed failed skipped < <(awk '
+            /<testcase / { status = $0; sub(/.* status="/, "", status); sub(/".*/, "", status)
+                           if (status == "run") p++; else if (status == "disabled") s++
+                           else if (status != "notrun") f++; next }
+            status == "notrun" && /<skipped / { if (/message="SKIP_/) s++; else f++; status = "" }
+            END { print p + 0, f + 0, s + 0 }' "$junit")
         took="$(grep -o 'time="[0-9]*"' "$junit" | head -n 1 | tr -dc 0-9) s"
     fi
     ((status == 0)) || { result=FAILED; any_failed=1; }
