@@ -16,18 +16,22 @@ install(TARGETS ${public_libraries} EXPORT SkirmishTargets
 # (win32/, web/, x11/), which no public header includes, nor the engine's private
 # plumbing in sprite/detail/ but for the headers that public ones include.
 foreach(folder errors description core display images input sdl headless)
-  file(GLOB headers ${PROJECT_SOURCE_DIR}/platform/${folder}/*.h)
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/${folder}/*.h)
   install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/platform/${folder} COMPONENT dev)
 endforeach()
-file(GLOB headers ${PROJECT_SOURCE_DIR}/sprite/*.h)
+file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sprite/*.h)
 install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/sprite COMPONENT dev)
-# The private headers that public ones include (each says so at its top).
-set(SKIRMISH_INSTALLED_DETAIL_HEADERS field_change.h sprite_fields.h standard_bounds.h)
-foreach(header ${SKIRMISH_INSTALLED_DETAIL_HEADERS})
-  install(FILES ${PROJECT_SOURCE_DIR}/sprite/detail/${header}
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/sprite/detail COMPONENT dev)
+# The private headers that public ones include: each says so in its first line
+# ("// Installed with ..."), which is what picks them here.
+file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sprite/detail/*.h)
+foreach(header ${headers})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  file(STRINGS ${header} first_line LIMIT_COUNT 1)
+  if(first_line MATCHES "^// Installed with ")
+    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/sprite/detail COMPONENT dev)
+  endif()
 endforeach()
-file(GLOB headers ${PROJECT_SOURCE_DIR}/kit/*.h)
+file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/kit/*.h)
 install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/skirmish/kit COMPONENT dev)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Skirmish)
