@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "replay/error_text.h"
+#include "replay/file_identity.h"
 
 namespace {
 
@@ -188,9 +189,9 @@ std::unique_ptr<TBackgroundOutput> TBackgroundOutput::Open(const std::string& pa
         return std::unique_ptr<TBackgroundOutput>(
             new TBackgroundOutput(std::make_shared<TWriter>(STDOUT_FILENO, false, "")));
 #ifdef _WIN32
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0666);
+    const int fd = OpenDescriptorByName(path, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0666);
     if (fd < 0) {
-        error = ErrorText(errno);
+        error = OpenFailure(path, errno);
         return nullptr;
     }
 #else

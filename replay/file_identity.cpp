@@ -12,6 +12,8 @@
 // Windows: the volume's serial number and the file's index stand for device and inode;
 // a name is one file however its letters are cased. Symbolic links are followed by the
 // system when the file is opened.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -102,6 +104,12 @@ std::FILE* OpenFileByName(const std::string& path, const char* mode)
     return _wfopen(wide.c_str(), wideMode.c_str());
 }
 
+int OpenDescriptorByName(const std::string& path, int flags, int mode)
+{
+    const std::wstring wide = Wide(path);
+    return wide.empty() ? _open(path.c_str(), flags, mode) : _wopen(wide.c_str(), flags, mode);
+}
+
 std::string OpenFailure(const std::string& path, int error)
 {
     const DWORD attributes = Attributes(path);
@@ -112,6 +120,7 @@ std::string OpenFailure(const std::string& path, int error)
 
 #else
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +178,8 @@ std::optional<TFileIdentity> FileIdentity(const std::string& path)
 }
 
 std::FILE* OpenFileByName(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+int OpenDescriptorByName(const std::string& path, int flags, int mode) { return open(path.c_str(), flags, mode); }
 
 std::string OpenFailure(const std::string&, int error) { return ErrorText(error); }
 

@@ -48,6 +48,9 @@ std::string FileNameRefusal(const std::string& path);
 // code page is found. `path` is UTF-8 there; a name that is not is opened as it is.
 std::FILE* OpenFileByName(const std::string& path, const char* mode);
 
+// open(), by the file's wide name on Windows as OpenFileByName does.
+int OpenDescriptorByName(const std::string& path, int flags, int mode);
+
 // The reason a file could not be opened, from the opening's `error` (an errno value):
 // Windows says "Permission denied" for a folder, and is told "Is a directory" as Linux is.
 std::string OpenFailure(const std::string& path, int error);
