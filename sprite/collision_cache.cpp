@@ -312,17 +312,19 @@ void TCollisionCache::ReadSprite(int32_t slot)
     }
     if (heads_.empty())
         return;
-    // Into the grid again, unless it stays within the cells it is in: a sprite may stand in
-    // more cells than it covers (it left some), which only makes it a candidate more often.
+    // Into the grid again, unless it stays in the same cell.
     const TRect& r = scanRects_[at];
-    if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right) {
-        const TCells now = CellsOf(r);
-        const TCells& in = cells_[at];
-        if (in.Left <= now.Left && now.Right <= in.Right && in.Top <= now.Top && now.Bottom <= in.Bottom)
-            return;
-    }
+    if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right && FitsCell(r) &&
+        (r.Left >> shift_) == cellX_[at] && (r.Top >> shift_) == cellY_[at])
+        return;
     Unbin(slot);
     Bin(slot);
+}
+
+bool TCollisionCache::FitsCell(const TRect& rect) const
+{
+    const int64_t cell = int64_t{1} << shift_;
+    return int64_t{rect.Right} - rect.Left <= cell && int64_t{rect.Bottom} - rect.Top <= cell;
 }
 
 TCollisionCache::TCells TCollisionCache::CellsOf(const TRect& rect) const
@@ -362,27 +364,22 @@ void TCollisionCache::Bin(int32_t slot)
         asked_.push_back(slot);
         return;
     }
-    const TCells c = CellsOf(r);
-    if (CellCount(c.Left, c.Top, c.Right, c.Bottom) > kCellsInGrid) {
+    if (!FitsCell(r)) {
         place_[at] = TPlace::Big;
         listIndex_[at] = static_cast<int32_t>(big_.size());
         big_.push_back(slot);
         return;
     }
     place_[at] = TPlace::Grid;
-    cells_[at] = c;
-    int32_t node = slot * kCellsInGrid;
-    for (int32_t cy = c.Top; cy <= c.Bottom; ++cy)
-        for (int32_t cx = c.Left; cx <= c.Right; ++cx, ++node) {
-            const uint32_t bucket = Bucket(cx, cy);
-            const auto n = static_cast<size_t>(node);
-            nodeBucket_[n] = bucket;
-            nodePrev_[n] = -1;
-            nodeNext_[n] = heads_[bucket];
-            if (heads_[bucket] >= 0)
-                nodePrev_[static_cast<size_t>(heads_[bucket])] = node;
-            heads_[bucket] = node;
-        }
+    cellX_[at] = r.Left >> shift_;
+    cellY_[at] = r.Top >> shift_;
+    const uint32_t bucket = Bucket(cellX_[at], cellY_[at]);
+    nodeBucket_[at] = bucket;
+    nodePrev_[at] = -1;
+    nodeNext_[at] = heads_[bucket];
+    if (heads_[bucket] >= 0)
+        nodePrev_[static_cast<size_t>(heads_[bucket])] = slot;
+    heads_[bucket] = slot;
 }
 
 void TCollisionCache::RemoveFromList(std::vector<int32_t>& list, std::vector<int32_t>& index, int32_t slot)
@@ -402,19 +399,14 @@ void TCollisionCache::Unbin(int32_t slot)
     case TPlace::Asked: RemoveFromList(asked_, listIndex_, slot); break;
     case TPlace::Big: RemoveFromList(big_, listIndex_, slot); break;
     case TPlace::Grid: {
-        const TCells& c = cells_[at];
-        const auto used = static_cast<int32_t>(CellCount(c.Left, c.Top, c.Right, c.Bottom));
-        for (int32_t node = slot * kCellsInGrid; node < slot * kCellsInGrid + used; ++node) {
-            const auto n = static_cast<size_t>(node);
-            const int32_t prev = nodePrev_[n];
-            const int32_t nextNode = nodeNext_[n];
-            if (prev >= 0)
-                nodeNext_[static_cast<size_t>(prev)] = nextNode;
-            else
-                heads_[nodeBucket_[n]] = nextNode;
-            if (nextNode >= 0)
-                nodePrev_[static_cast<size_t>(nextNode)] = prev;
-        }
+        const int32_t prev = nodePrev_[at];
+        const int32_t next = nodeNext_[at];
+        if (prev >= 0)
+            nodeNext_[static_cast<size_t>(prev)] = next;
+        else
+            heads_[nodeBucket_[at]] = next;
+        if (next >= 0)
+            nodePrev_[static_cast<size_t>(next)] = prev;
         break;
     }
     }
@@ -424,22 +416,22 @@ void TCollisionCache::Unbin(int32_t slot)
 void TCollisionCache::Gather(const TRect& source, int32_t after)
 {
     // The cells anew each time: reading every sprite again may have changed their size.
+    // A sprite no larger than a cell that overlaps the source has its top-left corner in
+    // a cell the source covers, or in the cell left of or above one.
     const TCells cells = CellsOf(source);
     candidates_.clear();
-    for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
-        for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
-            for (int32_t node = heads_[Bucket(cx, cy)]; node >= 0; node = nodeNext_[static_cast<size_t>(node)]) {
-                const int32_t slot = node / kCellsInGrid;
+    for (int32_t cy = cells.Top - 1; cy <= cells.Bottom; ++cy)
+        for (int32_t cx = cells.Left - 1; cx <= cells.Right; ++cx)
+            for (int32_t slot = heads_[Bucket(cx, cy)]; slot >= 0; slot = nodeNext_[static_cast<size_t>(slot)])
                 if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
                     candidates_.push_back(slot);
-            }
     for (const int32_t slot : big_)
         if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
             candidates_.push_back(slot);
     for (const int32_t slot : asked_)
         if (slot > after)
             candidates_.push_back(slot);
-    // A sprite in several cells near the source is taken once from each.
+    // Cells whose buckets are one are read twice.
     std::sort(candidates_.begin(), candidates_.end());
     candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 }
@@ -465,14 +457,15 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(changed_);
     clear(young_);
     clear(place_);
-    clear(cells_);
+    clear(cellX_);
+    clear(cellY_);
     clear(listIndex_);
     clear(big_);
     clear(asked_);
-    clear(candidates_, kCellsInGrid + 1);  // a sprite once from each of its cells
-    clear(nodeNext_, kCellsInGrid);
-    clear(nodePrev_, kCellsInGrid);
-    clear(nodeBucket_, kCellsInGrid);
+    clear(candidates_, 2);  // a sprite once from each bucket it is read from
+    clear(nodeNext_);
+    clear(nodePrev_);
+    clear(nodeBucket_);
     servesTree_ = true;
     askedCount_ = 0;
     youngCount_ = 0;
@@ -484,11 +477,12 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     const size_t count = sprites_.size();
     young_.resize(count, 0);
     place_.resize(count, TPlace::None);
-    cells_.resize(count);
+    cellX_.resize(count);
+    cellY_.resize(count);
     listIndex_.resize(count, -1);
-    nodeNext_.resize(count * kCellsInGrid, -1);
-    nodePrev_.resize(count * kCellsInGrid, -1);
-    nodeBucket_.resize(count * kCellsInGrid, 0);
+    nodeNext_.resize(count, -1);
+    nodePrev_.resize(count, -1);
+    nodeBucket_.resize(count, 0);
     if (servesTree_)
         ReadAllSprites();
 }

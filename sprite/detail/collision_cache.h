@@ -2,9 +2,9 @@
 // in one array in the walk's own order (depth first, children in the order of adding),
 // each with its rectangle, its collidable flag and where its subtree ends, so that a walk
 // is a scan of contiguous rectangles; a uniform grid over the rectangles (cells about twice
-// the usual sprite size, hashed, a sprite in every cell it covers, a sprite covering many
-// cells in a list of its own) gives the sprites near a source, which the walk takes in the
-// order of the walk. It stays exact without re-reading the sprites: a change of a sprite's
+// the usual sprite size, hashed, each sprite in the cell of its top-left corner, a sprite
+// larger than a cell in a list of its own) gives the sprites near a source, which the walk
+// takes in the order of the walk. It stays exact without re-reading the sprites: a change of a sprite's
 // position, size or flags is reported by the sprite (TSpriteField), a sprite added or freed
 // marks the whole copy stale, and a walk re-reads what changed, and takes the sprites near
 // the source again, after every call into sprite code. Only a root engine uses its copy.
@@ -91,9 +91,10 @@ private:
         int32_t Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; Right < Left: none
         bool operator==(const TCells&) const = default;
     };
-    static constexpr int32_t kCellsInGrid = 4;  // a sprite covering more goes to the big list
     enum class TPlace : uint8_t { None, Grid, Big, Asked };
     TCells CellsOf(const TRect& rect) const;
+    // Whether the sprite is no larger than a cell (else it goes to the big list).
+    bool FitsCell(const TRect& rect) const;
     uint32_t Bucket(int32_t cx, int32_t cy) const;
     void ResetGrid();
     void Bin(int32_t slot);
@@ -126,10 +127,11 @@ private:
     bool usedGrid_ = false;
     bool walking_ = false;
 
-    // Grid: per slot its place, its cells, and its nodes in the buckets' lists (node
-    // slot * kCellsInGrid + k), or its index in the big or the asked list.
+    // Grid: per slot its place, its cell and its entry in that cell's bucket list (the
+    // entry of slot s is s), or its index in the big or the asked list.
     std::vector<TPlace> place_;
-    std::vector<TCells> cells_;
+    std::vector<int32_t> cellX_;  // the cell of its top-left corner
+    std::vector<int32_t> cellY_;
     std::vector<int32_t> listIndex_;
     std::vector<int32_t> nodeNext_;
     std::vector<int32_t> nodePrev_;
