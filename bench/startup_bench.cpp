@@ -1,6 +1,6 @@
 // Start-up inside the process: the stored description read, the pictures decoded, the
 // window shown, the surfaces made and the first frame presented. The whole process (with
-// the loading of the shared libraries) is measured with hyperfine; see the README.
+// the loading of the shared libraries) is measured with hyperfine; see docs/performance.md.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"

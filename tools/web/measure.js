@@ -1,4 +1,4 @@
-// Frame rate and processor time of the page in headless Chromium, for the README's
+// Frame rate and processor time of the page in headless Chromium, for docs/performance.md's
 // figures (not a test):
 //   node tools/web/measure.js build-web/site [SECONDS [WIDTHxHEIGHT [AFTER]]]
 // (the viewport: 760x640 by default; 688x640 shows the canvas 1:1). The measure starts
