@@ -170,11 +170,11 @@ private:
     bool changeReported_ = false;  // a change told to the copy that the copy has not read yet
     int32_t z_ = 0;                // written only through ChangeZ
     int32_t cacheSlot_ = -1;       // place in the root engine's collision copy
-    int32_t indexInParent_ = -1;   // place in the parent's Children (and DrawOrder below)
-    int32_t drawIndex_ = -1;
-    int64_t placement_ = 0;     // when it was last placed among its siblings' Z
-    uint64_t serial_ = 0;       // order of making, over all sprites
-    uint32_t killIndex_ = 0;    // place on the engine's KillList while killed
+    int32_t indexInParent_ = -1;   // place in the parent's Children
+    int32_t drawIndex_ = -1;       // place in the parent's DrawOrder, or -2 - place in Unplaced
+    int64_t placement_ = 0;        // when it was last placed among its siblings' Z
+    uint64_t serial_ = 0;          // order of making, over all sprites
+    uint32_t killIndex_ = 0;       // place on the engine's KillList while killed
 };
 
 #include "skirmish/sprite/detail/sprite_fields.h"

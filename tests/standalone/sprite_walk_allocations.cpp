@@ -1,4 +1,5 @@
-// The walks of a settled sprite tree (Move, Draw and collision walks) allocate nothing.
+// The walks of a settled sprite tree (Move, Draw and collision walks, on the copy's scan and
+// on its grid) allocate nothing.
 // This binary replaces the global operator new to count every allocation made while
 // the walks run.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "skirmish/platform/display/surface.h"
+#include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/image_sprite.h"
 #include "skirmish/sprite/sprite.h"
 #include "skirmish/sprite/sprite_engine.h"
@@ -90,17 +92,20 @@ public:
     long Hits = 0;
 };
 
-TEST(SpriteWalkAllocations, MoveDrawAndCollisionsOfASettledTreeAllocateNothing)
+// A settled tree of `count` sprites in a world `scale` times the surface's size on each axis:
+// small trees are walked as scans of the engine's copy, large ones on its grid.
+void ExpectFramesAllocateNothing(int count, int scale, int frames, bool onGrid)
 {
     TPixelFormat format;
     format.BitCount = 32;
     TDirectDrawSurface surface(160, 120, format);
     TSpriteEngine engine(nullptr);
     engine.AttachSurface(&surface);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto* s = new TBusySprite(&engine);
-        s->X = (i * 17) % 150;
-        s->Y = (i * 11) % 110;
+        s->X = (i * 17) % (150 * scale);
+        s->Y = (i * 11) % (110 * scale);
+        s->WrapAround = scale == 1;
         s->ChangeZ(i % 4);
         if (i % 3 == 0) {
             auto* child = new TBusySprite(s);
@@ -109,19 +114,33 @@ TEST(SpriteWalkAllocations, MoveDrawAndCollisionsOfASettledTreeAllocateNothing)
         }
         if (i % 7 == 0)
             s->Collidable = false;
+        if (i % 50 == 0)
+            s->Width = 400;  // larger than a cell
     }
     engine.Move(16);  // first steps settle anything lazily made
     engine.Draw();
 
     allocations = 0;
     counting = true;
-    for (int frame = 0; frame < 50; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         engine.Move(16);
         engine.Draw();
     }
     counting = false;
-    EXPECT_EQ(allocations, 0);
-    EXPECT_GT(engine.DrawnCount(), 0);
+    EXPECT_EQ(allocations, 0) << count << " sprites";
+    EXPECT_GT(engine.DrawnCount(), 0) << count << " sprites";
+    auto* probe = static_cast<TBusySprite*>(engine.GetChild(1));
+    probe->CheckCollisions();
+    EXPECT_EQ(sprite_detail::CollisionCache(engine).UsedGrid(), onGrid) << count << " sprites";
+}
+
+TEST(SpriteWalkAllocations, MoveDrawAndCollisionsOfASettledTreeAllocateNothing)
+{
+    ExpectFramesAllocateNothing(30, 1, 50, false);
+    // Classes known to keep the standard GetBounds, so that the copy keeps every sprite.
+    RegisterSpriteClass<TBusySprite>();
+    RegisterSpriteClass<TSprite>();
+    ExpectFramesAllocateNothing(2000, 8, 10, true);
 }
 
 }  // namespace
