@@ -1,5 +1,5 @@
-// Installed with sprite.h, which includes it for NewSprite: which sprite classes keep the
-// standard GetBounds. Not part of the interface.
+// Installed with sprite.h, whose NewSprite (detail/new_sprite.h) includes it: which sprite
+// classes keep the standard GetBounds. Not part of the interface.
 #pragma once
 
 #include <type_traits>
