@@ -191,7 +191,7 @@ test)
     step "2. the sanitizer build, out/$checked/"
     if timed_build build_preset "$checked"; then
         # 3. The fuzz runs: each target a fixed number of inputs, however long the wait,
-        #    in the background at the lowest priority, all four at once, so that none is
+        #    in the background at the lowest priority, four at once, so that none is
         #    left alone on a core at the end: they take whatever the other steps leave.
         if [[ $checked == fuzz ]]; then
             step "3. the fuzz runs start in the background"
