@@ -76,32 +76,33 @@ TEST_F(SpriteProgram, EachFrameMovesFreesDrawsAndShows)
     moving->ImageItem = &item;
     moving->Width = 4;
     moving->Height = 2;
+    // Counts its steps where the test can read them after it is gone, and kills itself
+    // in its second: the same frame's FreeKilled frees it before OnFrame runs.
     struct TStepper : TSprite {
-        using TSprite::TSprite;
+        TStepper(TSprite* parent, int& steps) : TSprite(parent), steps_(steps) {}
         void StepMove(int32_t step) override
         {
             TSprite::StepMove(step);
-            Steps.push_back(step);
-            if (Steps.size() == 2)
+            EXPECT_EQ(step, 16);
+            if (++steps_ == 2)
                 Kill();
         }
-        std::vector<int32_t> Steps;
+        int& steps_;
     };
-    auto* stepper = new TStepper(&program->Engine());
-    const std::vector<int32_t>* steps = &stepper->Steps;
+    int steps = 0;
+    NewSprite<TStepper>(&program->Engine(), steps);
     int spritesAfterSecondFrame = -1;
     program->OnFrame = [&](TSpriteProgram& p, int64_t frame) {
         moving->X = 10 * frame;
-        if (frame == 2) {
-            EXPECT_EQ(steps->size(), 2u);  // read before the stepper is freed below
+        if (frame == 2)
             spritesAfterSecondFrame = p.Engine().SpriteCount();
-        }
         if (frame == 3)
             p.Close();
     };
     program->Run();
 
     EXPECT_EQ(program->Frames(), 3);
+    EXPECT_EQ(steps, 2);
     EXPECT_EQ(spritesAfterSecondFrame, 1);  // the stepper killed itself and was freed
     EXPECT_EQ(backend->HeadlessDisplay().Presents, 3);
     const std::unique_ptr<TDirectDrawSurface> screen = backend->HeadlessDisplay().Screenshot();
