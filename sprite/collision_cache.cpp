@@ -315,8 +315,10 @@ void TCollisionCache::ReadSprite(int32_t slot)
     // Into the grid again, unless it stays in the same cell.
     const TRect& r = scanRects_[at];
     if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right && FitsCell(r) &&
-        (r.Left >> shift_) == cellX_[at] && (r.Top >> shift_) == cellY_[at])
+        (r.Left >> shift_) == cellX_[at] && (r.Top >> shift_) == cellY_[at]) {
+        NoteGridSize(r);
         return;
+    }
     Unbin(slot);
     Bin(slot);
 }
@@ -348,6 +350,8 @@ void TCollisionCache::ResetGrid()
     big_.clear();
     asked_.clear();
     std::fill(place_.begin(), place_.end(), TPlace::None);
+    widest_ = 1;
+    tallest_ = 1;
 }
 
 void TCollisionCache::Bin(int32_t slot)
@@ -371,6 +375,7 @@ void TCollisionCache::Bin(int32_t slot)
         return;
     }
     place_[at] = TPlace::Grid;
+    NoteGridSize(r);
     cellX_[at] = r.Left >> shift_;
     cellY_[at] = r.Top >> shift_;
     const uint32_t bucket = Bucket(cellX_[at], cellY_[at]);
@@ -416,12 +421,14 @@ void TCollisionCache::Unbin(int32_t slot)
 void TCollisionCache::Gather(const TRect& source, int32_t after)
 {
     // The cells anew each time: reading every sprite again may have changed their size.
-    // A sprite no larger than a cell that overlaps the source has its top-left corner in
-    // a cell the source covers, or in the cell left of or above one.
+    // A sprite of the grid that overlaps the source has its top-left corner in a cell the
+    // source covers, or up to the widest (tallest) sprite of the grid left of (above) it.
     const TCells cells = CellsOf(source);
+    const auto fromX = static_cast<int32_t>((int64_t{source.Left} - widest_ + 1) >> shift_);
+    const auto fromY = static_cast<int32_t>((int64_t{source.Top} - tallest_ + 1) >> shift_);
     candidates_.clear();
-    for (int32_t cy = cells.Top - 1; cy <= cells.Bottom; ++cy)
-        for (int32_t cx = cells.Left - 1; cx <= cells.Right; ++cx)
+    for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
+        for (int32_t cx = fromX; cx <= cells.Right; ++cx)
             for (int32_t slot = heads_[Bucket(cx, cy)]; slot >= 0; slot = nodeNext_[static_cast<size_t>(slot)])
                 if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
                     candidates_.push_back(slot);

@@ -13,6 +13,7 @@
 // asks the sprites as the plain recursive walk (TCollisionWalk) does.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
@@ -95,6 +96,12 @@ private:
     TCells CellsOf(const TRect& rect) const;
     // Whether the sprite is no larger than a cell (else it goes to the big list).
     bool FitsCell(const TRect& rect) const;
+    // A sprite of this size is in the grid: the widest and tallest grow to take it.
+    void NoteGridSize(const TRect& rect)
+    {
+        widest_ = std::max(widest_, rect.Right - rect.Left);
+        tallest_ = std::max(tallest_, rect.Bottom - rect.Top);
+    }
     uint32_t Bucket(int32_t cx, int32_t cy) const;
     void ResetGrid();
     void Bin(int32_t slot);
@@ -139,6 +146,8 @@ private:
     std::vector<int32_t> heads_;  // first node of each bucket, -1 when empty
     uint32_t bucketMask_ = 0;
     int32_t shift_ = 6;  // cells of 1 << shift_ pixels
+    int32_t widest_ = 1;   // no sprite of the grid is wider since the grid was made
+    int32_t tallest_ = 1;  // nor taller
     std::vector<int32_t> big_;
     std::vector<int32_t> asked_;
     std::vector<int32_t> candidates_;
