@@ -20,6 +20,7 @@
 
 #include "replay/error_text.h"
 #include "replay/file_identity.h"
+#include "skirmish/platform/core/transitions.h"
 
 namespace {
 
@@ -32,13 +33,9 @@ constexpr size_t kFilePiece = 64 * 1024;
 // How often a wait for room, or for a FIFO's reader, looks whether it is to give up.
 constexpr int kLookMs = 50;
 
-struct TTransition {
-    TPhase From;
-    TPhase To;
-};
-
+// Read by the asserts of the phase changes alone (so unused where asserts are off).
 // clang-format off
-constexpr TTransition kTransitions[] = {
+[[maybe_unused]] constexpr TTransition<TPhase> kTransitions[] = {
     {TPhase::WaitingForReader, TPhase::Writing},
     {TPhase::WaitingForReader, TPhase::Overflowed},
     {TPhase::WaitingForReader, TPhase::Draining},
@@ -58,14 +55,6 @@ constexpr TTransition kTransitions[] = {
     {TPhase::Stopping,         TPhase::Failed},
 };
 // clang-format on
-
-[[maybe_unused]] constexpr bool TransitionAllowed(TPhase from, TPhase to)
-{
-    for (const TTransition& t : kTransitions)
-        if (t.From == from && t.To == to)
-            return true;
-    return false;
-}
 
 // The frame loop's lines are taken.
 constexpr bool IsAccepting(TPhase phase) { return phase == TPhase::WaitingForReader || phase == TPhase::Writing; }
@@ -135,7 +124,7 @@ struct TBackgroundOutput::TWriter {
     // lines are still taken) and by the writer between two pieces (whether to give up).
     void Enter(TPhase next)
     {
-        assert(TransitionAllowed(phase, next) && "the output's phase cannot change that way");
+        assert(TransitionAllowed(kTransitions, phase, next) && "the output's phase cannot change that way");
         phase = next;
         wake.notify_all();
         idle.notify_all();

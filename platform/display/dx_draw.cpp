@@ -8,6 +8,7 @@
 
 #include "skirmish/platform/core/backend.h"
 #include "skirmish/platform/core/form.h"
+#include "skirmish/platform/core/transitions.h"
 #include "skirmish/platform/display/display_system.h"
 #include "skirmish/platform/errors/exceptions.h"
 
@@ -64,13 +65,9 @@ namespace {
 
 enum class TDisplayState { Released, Making, Announcing, Ready, Resizing, Restoring, Finalizing, Releasing, Destroyed };
 
-struct TTransition {
-    TDisplayState From;
-    TDisplayState To;
-};
-
+// Read by the asserts of the phase changes alone (so unused where asserts are off).
 // clang-format off
-constexpr TTransition kTransitions[] = {
+[[maybe_unused]] constexpr TTransition<TDisplayState> kTransitions[] = {
     {TDisplayState::Released,   TDisplayState::Making},
     {TDisplayState::Released,   TDisplayState::Destroyed},
     {TDisplayState::Making,     TDisplayState::Announcing},
@@ -88,15 +85,6 @@ constexpr TTransition kTransitions[] = {
     {TDisplayState::Releasing,  TDisplayState::Released},
 };
 // clang-format on
-
-// Only the assert below asks it: unused where asserts are off.
-[[maybe_unused]] constexpr bool TransitionAllowed(TDisplayState from, TDisplayState to)
-{
-    for (const TTransition& t : kTransitions)
-        if (t.From == from && t.To == to)
-            return true;
-    return false;
-}
 
 constexpr bool IsInitializedState(TDisplayState state)
 {
@@ -162,7 +150,7 @@ struct TCustomDXDraw::TState {
     bool Settled() const { return IsSettledState(state); }
     void Enter(TDisplayState next)
     {
-        assert(TransitionAllowed(state, next) && "the display's state cannot change that way");
+        assert(TransitionAllowed(kTransitions, state, next) && "the display's state cannot change that way");
         state = next;
     }
     bool Registered(const TRegistration& registration) const

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "skirmish/platform/core/transitions.h"
 #include "skirmish/platform/display/surface.h"
 #include "skirmish/platform/sdl/sdl_display_device.h"
 
@@ -21,13 +22,9 @@ constexpr int kUnknownRefreshRate = 60;
 
 using TPhase = TSdlFramePresenter::TPhase;
 
-struct TTransition {
-    TPhase From;
-    TPhase To;
-};
-
+// Read by the asserts of the phase changes alone (so unused where asserts are off).
 // clang-format off
-constexpr TTransition kTransitions[] = {
+[[maybe_unused]] constexpr TTransition<TPhase> kTransitions[] = {
     {TPhase::Idle,     TPhase::Running},
     {TPhase::Idle,     TPhase::Ended},
     {TPhase::Running,  TPhase::Stale},
@@ -36,14 +33,6 @@ constexpr TTransition kTransitions[] = {
     {TPhase::Stopping, TPhase::Idle},
 };
 // clang-format on
-
-[[maybe_unused]] constexpr bool TransitionAllowed(TPhase from, TPhase to)
-{
-    for (const TTransition& t : kTransitions)
-        if (t.From == from && t.To == to)
-            return true;
-    return false;
-}
 
 // The presenter's thread runs (and the framebuffer is taken).
 constexpr bool IsStarted(TPhase phase) { return phase == TPhase::Running || phase == TPhase::Stale; }
@@ -101,7 +90,7 @@ TSdlFramePresenter::~TSdlFramePresenter()
 
 void TSdlFramePresenter::Enter(TPhase next)
 {
-    assert(TransitionAllowed(phase_, next) && "the presenter's phase cannot change that way");
+    assert(TransitionAllowed(kTransitions, phase_, next) && "the presenter's phase cannot change that way");
     phase_ = next;
 }
 
