@@ -447,8 +447,9 @@ TEST(SpriteTreeLists, RandomAddsFreesAndZChangesKeepThePlainOrder)
             }
         }
         // Drawing follows DrawOrder too.
-        if (!model.Children.empty())
+        if (!model.Children.empty()) {
             EXPECT_EQ(*engine.DrawOrder(), model.DrawOrder);
+        }
     }
 }
 
