@@ -25,6 +25,8 @@ done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# lintian's own working files go there too, whether it ends well or not.
+export TMPDIR=$scratch
 "$(dirname "$0")/make_and_unpack_deb.sh" "$build" "$scratch" >/dev/null
 for deb in "$scratch"/out/*.deb; do
     echo "== lintian $(basename "$deb")"
