@@ -8,11 +8,32 @@
 
 namespace {
 
-// Both cache lines of a sprite object, ahead of its turn in a walk.
+// The first two cache lines of a sprite object, ahead of its turn in a walk.
 inline void Prefetch(const TSprite* sprite)
 {
     __builtin_prefetch(sprite);
     __builtin_prefetch(reinterpret_cast<const char*>(sprite) + 64);
+}
+
+// How far ahead the Draw walk asks for a sibling: one drawn sprite takes less time than a
+// miss on the next one's lines.
+constexpr size_t kDrawAhead = 3;
+
+// The lines a Draw reads: the sprite's own, and an image sprite's fields past them.
+inline void PrefetchForDraw(const TSprite* sprite)
+{
+    Prefetch(sprite);
+    __builtin_prefetch(reinterpret_cast<const char*>(sprite) + 128);
+}
+
+// A sprite class's step reads its own fields too, past the sprite's and the image
+// sprite's: Move asks for four lines of a sprite, this far ahead of its turn.
+constexpr int32_t kMoveAhead = 4;
+
+inline void PrefetchForMove(const TSprite* sprite)
+{
+    PrefetchForDraw(sprite);
+    __builtin_prefetch(reinterpret_cast<const char*>(sprite) + 192);
 }
 
 }  // namespace
@@ -53,8 +74,8 @@ void TSprite::MoveChildren(int32_t step)
     const int32_t count = ChildCount();
     for (int32_t i = 0; i < count; ++i) {
         const std::vector<TSprite*>& children = lists_->Children;
-        if (i + 2 < count)
-            Prefetch(children[static_cast<size_t>(i + 2)]);
+        if (i + kMoveAhead < count)
+            PrefetchForMove(children[static_cast<size_t>(i + kMoveAhead)]);
         TSprite& child = *children[static_cast<size_t>(i)];
         if (!child.Movable)
             continue;
@@ -82,8 +103,8 @@ void TSprite::Draw()
         const std::vector<TSprite*>& order = SortedLists().DrawOrder;
         const size_t count = order.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + 1 < count)
-                Prefetch(order[i + 1]);
+            if (i + kDrawAhead < count)
+                PrefetchForDraw(order[i + kDrawAhead]);
             order[i]->Draw();
         }
     }
