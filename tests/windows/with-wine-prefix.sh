@@ -22,17 +22,12 @@ else
     WINEPREFIX=$(mktemp -d)
 fi
 export WINEPREFIX WINEDEBUG=-all
-# The Wine server's socket folder, and whatever else a program puts in the temporary
-# folder, go into one of our own, removed at the end.
-TMPDIR=$(mktemp -d)
-export TMPDIR
 # No Mono or Gecko installers asked for while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 cleanup() {
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w 2>/dev/null || true
     [[ -n $template ]] || rm -rf "$WINEPREFIX"
-    rm -rf "$TMPDIR"
 }
 trap cleanup EXIT
 
