@@ -89,7 +89,10 @@ EOF
     # its temporary copy, which does the work, and ends.
     wine "$location\\uninstall.exe" /S || fail_mode "the uninstaller ended with status $?"
     wait_for uninstaller_ended || fail_mode "the uninstaller is still running 30 s later"
-    wine wineboot --restart >/dev/null 2>&1 || fail_mode "Wine's restart failed"
+    # A restart asked for while the last of the uninstaller's processes are still ending
+    # is now and then refused: it is asked for once more.
+    wine wineboot --restart >/dev/null 2>&1 || { sleep 2 && wine wineboot --restart >/dev/null 2>&1; } ||
+        fail_mode "Wine's restart failed"
     no_entry || fail_mode "the uninstall entry is still there"
     after=$(prefix_files)
     [[ $after == "$before" ]] ||
