@@ -221,7 +221,9 @@ test)
         suite_not_run browser build-web/ "$built" "build failed"
     fi
     if wait_for_build windows-build $windows_build; then
-        start_suite windows out/windows/ "$built" 0 --test-dir out/windows --output-on-failure -j "$jobs"
+        # One Wine test at a time: two prefixes' programs at once, beside the other
+        # suites, now and then ended with status 1 and no word on a 2-core machine.
+        start_suite windows out/windows/ "$built" 0 --test-dir out/windows --output-on-failure -j 1
     else
         suite_not_run windows out/windows/ "$built" "build failed"
     fi
