@@ -295,6 +295,10 @@ async function onTheDesktop(site) {
         });
 
         await step("desktop: Escape ends the game with a message, the canvas in its place", async () => {
+            // In a game of its own: on a busy machine the steps above can play long enough
+            // for the enemies to reach the ship first.
+            await page.reload();
+            await started();
             const before = await viewBox();
             await page.keyboard.press("Escape");
             await endsWith(/Game over: you left the game with Escape/, before);
