@@ -25,6 +25,21 @@ fail() {
     ((failures += 1))
 }
 
+# `timeout SECONDS wine PROGRAM ARGS...`, its output in out.txt and err.txt of the current
+# folder (the caller's redirections). On a busy machine Wine now and then fails to start
+# a program, which then ends with status 1 having written nothing; such a run is made once
+# more. The programs themselves never end that way: their status 1 comes with a message.
+in_wine() {  # seconds program arguments...
+    local seconds=$1 status=0
+    shift
+    timeout "$seconds" wine "$@" || status=$?
+    if ((status == 1)) && [[ ! -s out.txt && ! -s err.txt ]]; then
+        status=0
+        timeout "$seconds" wine "$@" || status=$?
+    fi
+    return $status
+}
+
 # The same run under plain names and under each other name: the same status, output,
 # messages and files.
 run_named() {  # folder name-stem
@@ -32,7 +47,7 @@ run_named() {  # folder name-stem
     mkdir -p "$folder"
     cp "$script" "$folder/$stem-input.txt"
     cp "$form" "$folder/$stem-form.dfm"
-    (cd "$folder" && timeout 120 wine "$sim" --input "$stem-input.txt" --form "$stem-form.dfm" --turns 150 \
+    (cd "$folder" && in_wine 120 "$sim" --input "$stem-input.txt" --form "$stem-form.dfm" --turns 150 \
         --trace "$stem-trace.jsonl" --screenshot "100:$stem-shot.bmp" >out.txt 2>err.txt)
     echo $? >"$folder/status.txt"
 }
@@ -77,7 +92,7 @@ refused() {  # program-label expected-message program arguments...
     local label=$1 message=$2
     shift 2
     local status=0
-    timeout 60 wine "$@" >out.txt 2>err.txt </dev/null || status=$?
+    in_wine 60 "$@" >out.txt 2>err.txt </dev/null || status=$?
     if [[ $status != 2 ]] || ! grep -qF "$message" err.txt; then
         fail "$label ${*:2}: status $status, '$(head -c 300 err.txt)', expected status 2 and '$message'"
     fi
@@ -105,7 +120,7 @@ refused skirmish "cannot write the trace 'folder': Is a directory" "$game" --tra
 refused skirmish-sim "cannot read the input script 'folder': it is a directory" "$sim" --input folder
 # A screenshot is written at its frame, and failing then is status 1, as on Linux.
 status=0
-timeout 60 wine "$sim" --frames 1 --screenshot 1:folder >out.txt 2>err.txt || status=$?
+in_wine 60 "$sim" --frames 1 --screenshot 1:folder >out.txt 2>err.txt || status=$?
 [[ $status == 1 ]] && grep -qF "cannot write the screenshot 'folder': Is a directory" err.txt ||
     fail "a screenshot into a folder: status $status, '$(head -c 300 err.txt)'"
 rm -f out.txt err.txt
@@ -114,7 +129,7 @@ refused skirmish-sim "cannot write the trace '${long:0:40}...': File name too lo
 refused skirmish "cannot write the recording '${long:0:40}...': File name too long" "$game" --record "$long"
 # A backslash parts a name on Windows: two parts of 150 and 126 letters are no name too long.
 mkdir "${long:0:150}"
-timeout 60 wine "$sim" --frames 1 --trace "${long:0:150}\\${long:0:120}.jsonl" >out.txt 2>err.txt ||
+in_wine 60 "$sim" --frames 1 --trace "${long:0:150}\\${long:0:120}.jsonl" >out.txt 2>err.txt ||
     fail "a trace in a folder, 276 letters in all: $(head -c 300 err.txt)"
 [[ -s ${long:0:150}/${long:0:120}.jsonl ]] || fail "no trace in the folder with the long name"
 rm -rf "${long:0:150}" out.txt err.txt
