@@ -22,6 +22,7 @@
 
 #include "replay/background_output.h"
 #include "replay/file_identity.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -51,14 +52,6 @@ private:
     void (*oldFileSize_)(int) = nullptr;
 };
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A line of `size` bytes, its end included.
 std::string LineOf(size_t size, int number) { return std::to_string(number) + std::string(size - 8, 'x') + "\n"; }
 
@@ -76,7 +69,7 @@ TEST_F(BackgroundOutputTest, WritesEveryLineInOrder)
         ASSERT_TRUE(out.flush());
     }
     EXPECT_TRUE(output->Close(10s)) << output->Failure();
-    EXPECT_EQ(Slurp(Path("trace.jsonl")), expected);
+    EXPECT_EQ(FileText(Path("trace.jsonl")), expected);
 }
 
 // A reader that never reads: every flush returns at once, and once kMaxQueuedBytes wait
@@ -142,7 +135,7 @@ TEST_F(BackgroundOutputTest, AFullFileEndsOnItsLastWholeLine)
     EXPECT_FALSE(output->Close(10s));
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(output->Failure(), "File too large");
-    const std::string written = Slurp(Path("game.txt"));
+    const std::string written = FileText(Path("game.txt"));
     EXPECT_EQ(written.size(), 10000u / 301 * 301);
     EXPECT_EQ(written, [] {
         std::string lines;
@@ -299,7 +292,7 @@ TEST_F(BackgroundOutputPhaseTest, EachOutputGoesThroughItsPhases)
             EXPECT_TRUE(read == handed) << read.size() << " bytes read of " << handed.size();
         }
         if (c.Target == TTarget::File) {
-            EXPECT_EQ(Slurp(path), handed);
+            EXPECT_EQ(FileText(path), handed);
         }
         output.reset();
         if (readEnd >= 0)

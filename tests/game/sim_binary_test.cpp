@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/game_play_fixture.h"
+#include "tests/support/files.h"
 
 #ifndef SKIRMISH_SIM
 #error "SKIRMISH_SIM must name the skirmish-sim binary"
@@ -27,14 +28,6 @@ struct TRun {
     std::string Out;
     std::string Err;
 };
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SimBinaryTest : public ::testing::Test {
 protected:
@@ -56,8 +49,8 @@ protected:
         TRun run;
         run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         if (stdoutTo.empty())
-            run.Out = Slurp(out);
-        run.Err = Slurp(err);
+            run.Out = FileText(out);
+        run.Err = FileText(err);
         std::remove(Path("out.txt").c_str());
         std::remove(err.c_str());
         return run;
@@ -124,16 +117,16 @@ TEST_F(SimBinaryTest, SameRandomRunSameTraceFile)
     const TRun second = Run("--random-input 11 --turns 1500 --trace '" + Path("b.jsonl") + "'");
     ASSERT_EQ(first.Status, 0) << first.Err;
     ASSERT_EQ(second.Status, 0) << second.Err;
-    const std::string a = Slurp(Path("a.jsonl"));
+    const std::string a = FileText(Path("a.jsonl"));
     EXPECT_GT(a.size(), 10000u);
-    EXPECT_TRUE(a == Slurp(Path("b.jsonl")));
+    EXPECT_TRUE(a == FileText(Path("b.jsonl")));
 }
 
 TEST_F(SimBinaryTest, ScreenshotIsTheScreenAfterThatFrame)
 {
     const TRun run = Run("--turns 3 --screenshot '2:" + Path("shot.bmp") + "'");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    const std::string bmp = Slurp(Path("shot.bmp"));
+    const std::string bmp = FileText(Path("shot.bmp"));
     ASSERT_GT(bmp.size(), 54u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     auto le32 = [&](size_t at) {
@@ -259,7 +252,7 @@ TEST_F(SimBinaryTest, OneFileIsNeverOpenedForTwoOutputs)
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Err, std::string("skirmish-sim: ") + c.Message + "\n");
     }
-    EXPECT_EQ(Slurp(Path("r.txt")), "3 down Escape\n");
+    EXPECT_EQ(FileText(Path("r.txt")), "3 down Escape\n");
     EXPECT_FALSE(std::filesystem::exists(Path("new.jsonl")));
     EXPECT_FALSE(std::filesystem::exists(Path("a.bmp")));
 }
@@ -295,7 +288,7 @@ TEST_F(SimBinaryTest, AReaderGoneIsAFailedWrite)
         ASSERT_EQ(waitpid(child, &raw, 0), child);
         ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
         EXPECT_EQ(WEXITSTATUS(raw), 1);
-        EXPECT_EQ(Slurp(Path("err.txt")), c.Message);
+        EXPECT_EQ(FileText(Path("err.txt")), c.Message);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "game/play_field.h"
 #include "sim/sim_game.h"
+#include "tests/support/files.h"
 
 #ifndef SKIRMISH_SIM
 #error "SKIRMISH_SIM must name the skirmish-sim binary"
@@ -29,14 +30,6 @@ struct TRun {
     std::string Out;
     std::string Err;
 };
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SimLimitsTest : public ::testing::Test {
 protected:
@@ -86,7 +79,7 @@ protected:
         int raw = 0;
         waitpid(pid, &raw, 0);
         run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.Err = Slurp(err);
+        run.Err = FileText(err);
         std::remove(err.c_str());
         return run;
     }

@@ -19,6 +19,14 @@ inline std::vector<uint8_t> ReadWholeFile(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A file's bytes as text; empty when there is no such file (the tests ask of outputs that
+// may not have been written).
+inline std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Every file of one fuzzer's corpus by file name: the seeds and each input a fuzz run found.
 inline std::map<std::string, std::vector<uint8_t>> FuzzCorpus(const char* name)
 {
