@@ -25,8 +25,20 @@ prefix_files() {
     (cd "$WINEPREFIX/drive_c" && find . -not \( -path './users/*/Temp/~nsu*.tmp' -type d -empty \) |
         LC_ALL=C sort)
 }
-# One value of the uninstall entry under ROOT, without Windows' line ends.
-entry() { wine reg query "$1\\$key" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+# The uninstall entry under ROOT, all its values, without Windows' line ends. On a busy
+# machine Wine now and then fails to start a program (status 1, nothing written): the
+# query is then made once more.
+read_entry() {
+    local _
+    for _ in 1 2 3; do
+        entry_text=$(wine reg query "$1\\$key" 2>/dev/null | tr -d '\r')
+        [[ -n $entry_text ]] && return 0
+        sleep 1
+    done
+    return 1
+}
+# One value of the entry last read.
+entry() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry_text"; }
 no_entry() { ! wine reg query "HKCU\\$key" >/dev/null 2>&1 && ! wine reg query "HKLM\\$key" >/dev/null 2>&1; }
 # The uninstaller's temporary copy, started by the uninstaller, has ended.
 uninstaller_ended() { ! pgrep -f '~nsu[^ ]*\.tmp\\Un\.exe' >/dev/null; }
@@ -43,8 +55,9 @@ for row in "${modes[@]}"; do
     # shellcheck disable=SC2086  # the options are words
     wine "$installer" ${options//\?/ } || fail_mode "the installer ended with status $?"
 
-    location=$(entry "$root" InstallLocation)
-    [[ -n $location ]] || fail_mode "no uninstall entry under $root"
+    read_entry "$root" || fail_mode "no uninstall entry under $root"
+    location=$(entry InstallLocation)
+    [[ -n $location ]] || fail_mode "the uninstall entry under $root names no folder"
     folder=$(winepath -u "$location" 2>/dev/null)
     folder=$(cd "$folder" 2>/dev/null && pwd -P) || fail_mode "the entry's folder $location does not exist"
     # shellcheck disable=SC2053  # the pattern is meant to match
@@ -58,15 +71,16 @@ for row in "${modes[@]}"; do
     # shellcheck disable=SC2053
     [[ $menu_entries == ${menu_pattern//\?/ }/Skirmish.lnk ]] || fail_mode "Start menu entries: [$menu_entries]"
 
-    [[ $(entry "$root" DisplayName) == Skirmish ]] || fail_mode "the entry's name is not Skirmish"
-    [[ $(entry "$root" DisplayVersion) == "$version" ]] || fail_mode "the entry's version is not $version"
-    [[ $(entry "$root" DisplayIcon) == "$location\\skirmish.exe,0" ]] || fail_mode "the entry's icon is not the game's"
+    for pair in "DisplayName=Skirmish" "DisplayVersion=$version" "DisplayIcon=$location\\skirmish.exe,0"; do
+        value=$(entry "${pair%%=*}")
+        [[ $value == "${pair#*=}" ]] || fail_mode "the entry's ${pair%%=*} is [$value], not [${pair#*=}]"
+    done
     # The size in KiB: that of the installed files, give or take a KiB a file.
-    size=$(($(entry "$root" EstimatedSize)))
+    size=$(($(entry EstimatedSize)))
     bytes=$(cd "$folder" && find . -type f -printf '%s\n' | awk '{s += $1} END {print s}')
     ((size * 1024 >= bytes - 5 * 1024 && size * 1024 <= bytes + 5 * 1024)) ||
         fail_mode "the entry's size is $size KiB, the files take $bytes bytes"
-    quiet=$(entry "$root" QuietUninstallString)
+    quiet=$(entry QuietUninstallString)
     [[ $quiet == "\"$location\\uninstall.exe\" /S" ]] || fail_mode "the quiet uninstall command is [$quiet]"
     echo "$mode: entry under $root: version $version, $size KiB, $menu_entries"
 
