@@ -5,6 +5,7 @@
 #include "skirmish/sprite/detail/collision_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 
@@ -54,6 +55,20 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
             return slot;
     return count;
 }
+
+// Asks the processor for the cache line at `address`, a hint that changes nothing else:
+// misses on lines asked for together overlap, where misses met one by one add up.
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// Gathering asks for the heads of this many cells at most at once.
+constexpr int64_t kPrefetchedCells = 64;
 
 int64_t CellCount(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
@@ -232,6 +247,16 @@ bool TCollisionCache::Refresh(TSpriteEngine& engine)
     if (everythingChanged_) {
         ReadAllSprites();
     } else if (!changed_.empty()) {
+        // A sprite that left its cell is taken out of its bucket list and put in another:
+        // its node and its bucket are asked for before any of them is read.
+        if (!heads_.empty())
+            for (TSprite* sprite : changed_) {
+                const auto at = static_cast<size_t>(TSpriteInternals::CacheSlot(*sprite));
+                if (place_[at] == TPlace::Grid) {
+                    Prefetch(&nodes_[at]);
+                    Prefetch(&heads_[Bucket(cellX_[at], cellY_[at])]);
+                }
+            }
         for (TSprite* sprite : changed_) {
             TSpriteInternals::SetChangeReported(*sprite, false);
             // A sprite's rectangle moves its whole subtree with it.
@@ -263,18 +288,25 @@ void TCollisionCache::ReadAllSprites()
     // Cells about twice the mean size of the sprites kept.
     double sizes = 0;
     int64_t kept = 0;
+    TRect corners{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};  // of the top-left corners
     for (size_t i = 0; i < sprites_.size(); ++i) {
         const TRect& r = scanRects_[i];
         if (kinds_[i] == TKind::Kept && r.Left < r.Right) {
             sizes += (static_cast<double>(r.Right) - r.Left + static_cast<double>(r.Bottom) - r.Top) / 2;
             ++kept;
+            corners.Left = std::min(corners.Left, r.Left);
+            corners.Top = std::min(corners.Top, r.Top);
+            corners.Right = std::max(corners.Right, r.Left);
+            corners.Bottom = std::max(corners.Bottom, r.Top);
         }
     }
     const double cell = kept > 0 ? 2 * sizes / static_cast<double>(kept) : 64;
     shift_ = 4;
     while (shift_ < 20 && static_cast<double>(int64_t{1} << shift_) < cell)
         ++shift_;
-    ResetGrid();
+    ResetGrid(kept > 0 ? TCells{corners.Left >> shift_, corners.Top >> shift_, corners.Right >> shift_,
+                                corners.Bottom >> shift_}
+                       : TCells{});
     for (int32_t i = 0; i < count; ++i)
         Bin(i);
 }
@@ -317,6 +349,7 @@ void TCollisionCache::ReadSprite(int32_t slot)
     if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right && FitsCell(r) &&
         (r.Left >> shift_) == cellX_[at] && (r.Top >> shift_) == cellY_[at]) {
         NoteGridSize(r);
+        nodes_[at].Rect = r;
         return;
     }
     Unbin(slot);
@@ -336,17 +369,27 @@ TCollisionCache::TCells TCollisionCache::CellsOf(const TRect& rect) const
 
 uint32_t TCollisionCache::Bucket(int32_t cx, int32_t cy) const
 {
+    if (rows_)
+        return (static_cast<uint32_t>(cx - originX_) + static_cast<uint32_t>(cy - originY_) * rowCells_) & bucketMask_;
     uint32_t h = static_cast<uint32_t>(cx) * 0x9E3779B1u ^ static_cast<uint32_t>(cy) * 0x85EBCA6Bu;
     h ^= h >> 15;
     return h & bucketMask_;
 }
 
-void TCollisionCache::ResetGrid()
+void TCollisionCache::ResetGrid(const TCells& covered)
 {
     // A bucket for every two cells' worth of sprites at the least, within the room made.
     const size_t buckets = std::bit_ceil(std::max<size_t>(1024, 2 * sprites_.capacity()));
     heads_.assign(buckets, -1);
     bucketMask_ = static_cast<uint32_t>(buckets - 1);
+    // Sprites that leave the covered cells later share buckets with others: still found,
+    // as every bucket's sprites are tested against the source.
+    const int64_t rowCells = int64_t{covered.Right} - covered.Left + 1;
+    rows_ = covered.Right >= covered.Left && CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom) <=
+                                                 static_cast<int64_t>(buckets);
+    originX_ = covered.Left;
+    originY_ = covered.Top;
+    rowCells_ = rows_ ? static_cast<uint32_t>(rowCells) : 0;
     big_.clear();
     asked_.clear();
     std::fill(place_.begin(), place_.end(), TPlace::None);
@@ -379,11 +422,7 @@ void TCollisionCache::Bin(int32_t slot)
     cellX_[at] = r.Left >> shift_;
     cellY_[at] = r.Top >> shift_;
     const uint32_t bucket = Bucket(cellX_[at], cellY_[at]);
-    nodeBucket_[at] = bucket;
-    nodePrev_[at] = -1;
-    nodeNext_[at] = heads_[bucket];
-    if (heads_[bucket] >= 0)
-        nodePrev_[static_cast<size_t>(heads_[bucket])] = slot;
+    nodes_[at] = TNode{r, heads_[bucket], bucket};
     heads_[bucket] = slot;
 }
 
@@ -404,14 +443,11 @@ void TCollisionCache::Unbin(int32_t slot)
     case TPlace::Asked: RemoveFromList(asked_, listIndex_, slot); break;
     case TPlace::Big: RemoveFromList(big_, listIndex_, slot); break;
     case TPlace::Grid: {
-        const int32_t prev = nodePrev_[at];
-        const int32_t next = nodeNext_[at];
-        if (prev >= 0)
-            nodeNext_[static_cast<size_t>(prev)] = next;
-        else
-            heads_[nodeBucket_[at]] = next;
-        if (next >= 0)
-            nodePrev_[static_cast<size_t>(next)] = prev;
+        // Buckets hold about a sprite each: the one before it is found from the head.
+        int32_t* link = &heads_[nodes_[at].Bucket];
+        while (*link != slot)
+            link = &nodes_[static_cast<size_t>(*link)].Next;
+        *link = nodes_[at].Next;
         break;
     }
     }
@@ -427,11 +463,35 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
     const auto fromX = static_cast<int32_t>((int64_t{source.Left} - widest_ + 1) >> shift_);
     const auto fromY = static_cast<int32_t>((int64_t{source.Top} - tallest_ + 1) >> shift_);
     candidates_.clear();
-    for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
-        for (int32_t cx = fromX; cx <= cells.Right; ++cx)
-            for (int32_t slot = heads_[Bucket(cx, cy)]; slot >= 0; slot = nodeNext_[static_cast<size_t>(slot)])
-                if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
-                    candidates_.push_back(slot);
+    // The sprites of a bucket list that overlap the source.
+    auto take = [this, &source, after](int32_t slot) {
+        while (slot >= 0) {
+            const TNode& node = nodes_[static_cast<size_t>(slot)];
+            if (slot > after && Overlap(node.Rect, source))
+                candidates_.push_back(slot);
+            slot = node.Next;
+        }
+    };
+    if (CellCount(fromX, fromY, cells.Right, cells.Bottom) <= kPrefetchedCells) {
+        // The heads of all the cells first, then the first node of each: their misses overlap.
+        for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
+            for (int32_t cx = fromX; cx <= cells.Right; ++cx)
+                Prefetch(&heads_[Bucket(cx, cy)]);
+        std::array<int32_t, kPrefetchedCells> firsts;
+        size_t count = 0;
+        for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
+            for (int32_t cx = fromX; cx <= cells.Right; ++cx)
+                if (const int32_t first = heads_[Bucket(cx, cy)]; first >= 0) {
+                    Prefetch(&nodes_[static_cast<size_t>(first)]);
+                    firsts[count++] = first;
+                }
+        for (size_t i = 0; i < count; ++i)
+            take(firsts[i]);
+    } else {
+        for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
+            for (int32_t cx = fromX; cx <= cells.Right; ++cx)
+                take(heads_[Bucket(cx, cy)]);
+    }
     for (const int32_t slot : big_)
         if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
             candidates_.push_back(slot);
@@ -470,9 +530,7 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(big_);
     clear(asked_);
     clear(candidates_, 2);  // a sprite once from each bucket it is read from
-    clear(nodeNext_);
-    clear(nodePrev_);
-    clear(nodeBucket_);
+    clear(nodes_);
     servesTree_ = true;
     askedCount_ = 0;
     youngCount_ = 0;
@@ -487,9 +545,7 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     cellX_.resize(count);
     cellY_.resize(count);
     listIndex_.resize(count, -1);
-    nodeNext_.resize(count, -1);
-    nodePrev_.resize(count, -1);
-    nodeBucket_.resize(count, 0);
+    nodes_.resize(count);
     if (servesTree_)
         ReadAllSprites();
 }

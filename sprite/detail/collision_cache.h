@@ -2,7 +2,7 @@
 // in one array in the walk's own order (depth first, children in the order of adding),
 // each with its rectangle, its collidable flag and where its subtree ends, so that a walk
 // is a scan of contiguous rectangles; a uniform grid over the rectangles (cells about twice
-// the usual sprite size, hashed, each sprite in the cell of its top-left corner, a sprite
+// the usual sprite size, in buckets by rows or hashed, each sprite in the cell of its top-left corner, a sprite
 // larger than a cell in a list of its own) gives the sprites near a source, which the walk
 // takes in the order of the walk. It stays exact without re-reading the sprites: a change of a sprite's
 // position, size or flags is reported by the sprite (TSpriteField), a sprite added or freed
@@ -103,7 +103,8 @@ private:
         tallest_ = std::max(tallest_, rect.Bottom - rect.Top);
     }
     uint32_t Bucket(int32_t cx, int32_t cy) const;
-    void ResetGrid();
+    // An empty grid, its buckets in rows over the `covered` cells where those fit.
+    void ResetGrid(const TCells& covered);
     void Bin(int32_t slot);
     void Unbin(int32_t slot);
     // The sprites after `after` near `source`, in the walk's order, into candidates_.
@@ -134,17 +135,30 @@ private:
     bool usedGrid_ = false;
     bool walking_ = false;
 
-    // Grid: per slot its place, its cell and its entry in that cell's bucket list (the
-    // entry of slot s is s), or its index in the big or the asked list.
+    // A slot's entry in its cell's bucket list (the entry of slot s is s), with a copy of
+    // its rectangle, so that gathering reads one place per sprite.
+    struct alignas(32) TNode {
+        TRect Rect;
+        int32_t Next = -1;
+        uint32_t Bucket = 0;
+    };
+
+    // Grid: per slot its place, its cell and its node, or its index in the big or the
+    // asked list.
     std::vector<TPlace> place_;
     std::vector<int32_t> cellX_;  // the cell of its top-left corner
     std::vector<int32_t> cellY_;
     std::vector<int32_t> listIndex_;
-    std::vector<int32_t> nodeNext_;
-    std::vector<int32_t> nodePrev_;
-    std::vector<uint32_t> nodeBucket_;
+    std::vector<TNode> nodes_;
     std::vector<int32_t> heads_;  // first node of each bucket, -1 when empty
     uint32_t bucketMask_ = 0;
+    // Where the cells that held sprites when the grid was made fit in the buckets, a cell's
+    // bucket is its place in rows of `rowCells_` cells from (`originX_`, `originY_`): near
+    // cells share cache lines, and no two of those cells share a bucket.
+    bool rows_ = false;
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
+    uint32_t rowCells_ = 0;
     int32_t shift_ = 6;  // cells of 1 << shift_ pixels
     int32_t widest_ = 1;   // no sprite of the grid is wider since the grid was made
     int32_t tallest_ = 1;  // nor taller

@@ -419,3 +419,29 @@ TEST(CollisionCopy, RandomScenesMakeTheSameCallsAsThePlainWalk)
 }
 
 }  // namespace
+
+// On the grid, a sprite that moves or grows without leaving its cell is found where it is
+// now: the grid's copy of its rectangle follows it.
+TEST(CollisionCopy, TheGridFindsASpriteThatMovedWithinItsCell)
+{
+    struct TCase {
+        const char* Change;
+        std::function<void(TProbe&)> Make;
+    };
+    const TCase cases[] = {
+        {"moved right", [](TProbe& p) { p.X = 25; }},
+        {"widened", [](TProbe& p) { p.Width = 31; }},
+    };
+    for (const TCase& c : cases) {
+        TTree t(true);
+        sprite_detail::CollisionCache(t.engine).SetMode(TCollisionCache::TMode::Grid);
+        TProbe& source = t.Add(nullptr, {30, 0, 40, 10});
+        TProbe& target = t.Add(nullptr, {0, 0, 10, 10});
+        for (int i = 0; i < 20; ++i)
+            t.Add(nullptr, {200 + i * 12, 100, 210 + i * 12, 110});
+        EXPECT_EQ(t.Walk(source), 0) << c.Change;
+        c.Make(target);
+        EXPECT_EQ(t.Walk(source), 1) << c.Change;
+        EXPECT_TRUE(sprite_detail::CollisionCache(t.engine).UsedGrid()) << c.Change;
+    }
+}
