@@ -342,6 +342,14 @@ void TCollisionCache::ReadSprite(int32_t slot)
             ++youngCount_;
         }
     }
+    const bool always = AlwaysDrawn(at);
+    if (always && alwaysDrawnIndex_[at] < 0) {
+        alwaysDrawnIndex_[at] = static_cast<int32_t>(alwaysDrawn_.size());
+        alwaysDrawn_.push_back(slot);
+    } else if (!always && alwaysDrawnIndex_[at] >= 0) {
+        RemoveFromList(alwaysDrawn_, alwaysDrawnIndex_, slot);
+        alwaysDrawnIndex_[at] = -1;
+    }
     if (heads_.empty())
         return;
     // Into the grid again, unless it stays in the same cell.
@@ -530,6 +538,9 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(big_);
     clear(asked_);
     clear(candidates_, 2);  // a sprite once from each bucket it is read from
+    clear(drawList_, 2);
+    clear(alwaysDrawn_);
+    clear(alwaysDrawnIndex_);
     clear(nodes_);
     servesTree_ = true;
     askedCount_ = 0;
@@ -541,6 +552,7 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
         AddSubtree(*engine.GetChild(i), -1, i);
     const size_t count = sprites_.size();
     young_.resize(count, 0);
+    alwaysDrawnIndex_.resize(count, -1);
     place_.resize(count, TPlace::None);
     cellX_.resize(count);
     cellY_.resize(count);
@@ -573,4 +585,60 @@ void TCollisionCache::AddSubtree(TSprite& sprite, int32_t parentSlot, int32_t in
     for (int32_t i = 0; i < children; ++i)
         AddSubtree(*sprite.GetChild(i), slot, i);
     subtreeEnd_[static_cast<size_t>(slot)] = static_cast<int32_t>(sprites_.size());
+}
+
+size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprite*>& order)
+{
+    drewNear_ = false;
+    if (mode_ == TMode::Plain || mode_ == TMode::Scan || walking_ || drawing_ ||
+        (mode_ == TMode::Auto && static_cast<size_t>(engine.SpriteCount()) < kGridFrom))
+        return 0;
+    // Reading the changed sprites calls no sprite code: only the standard GetBounds of
+    // classes known to keep it.
+    if (!Refresh(engine) || heads_.empty() || order.size() != static_cast<size_t>(engineChildCount_) ||
+        alwaysDrawn_.size() > order.size() / 2)
+        return 0;
+    const TRect surface = engine.SurfaceBounds();
+    if (!(surface.Left < surface.Right && surface.Top < surface.Bottom))
+        return 0;
+    // Many cells against few sprites: the plain loop is as fast.
+    const TCells cells = CellsOf(surface);
+    const int64_t cellCount = CellCount(static_cast<int32_t>((int64_t{surface.Left} - widest_ + 1) >> shift_),
+                                        static_cast<int32_t>((int64_t{surface.Top} - tallest_ + 1) >> shift_),
+                                        cells.Right, cells.Bottom);
+    const int64_t mostCells = mode_ == TMode::Grid ? kMostCellsEver : static_cast<int64_t>(sprites_.size() / 4);
+    if (cellCount > mostCells)
+        return 0;
+    // The children on the surface and those always drawn, in drawing order. Every other
+    // child is collidable, without children, with a known rectangle off the surface: its
+    // Draw would find that and draw nothing.
+    Gather(surface, -1);
+    drawList_.clear();
+    auto take = [this](int32_t slot) {
+        TSprite* sprite = sprites_[static_cast<size_t>(slot)];
+        drawList_.emplace_back(TSpriteInternals::DrawIndex(*sprite), sprite);
+    };
+    for (const int32_t slot : candidates_)
+        if (parent_[static_cast<size_t>(slot)] < 0 && !AlwaysDrawn(static_cast<size_t>(slot)))
+            take(slot);
+    for (const int32_t slot : alwaysDrawn_)
+        take(slot);
+    std::sort(drawList_.begin(), drawList_.end());
+    drewNear_ = true;
+    struct TDrawing {
+        bool& On;
+        explicit TDrawing(bool& on) : On(on) { On = true; }
+        ~TDrawing() { On = false; }
+        TDrawing(const TDrawing&) = delete;
+        TDrawing& operator=(const TDrawing&) = delete;
+    } drawing(drawing_);
+    // Sprite code that changes the tree or a sprite makes what the copy knew of the later
+    // sprites stale: from there on the caller draws every sprite.
+    const uint64_t changes = changes_;
+    for (const auto& [index, sprite] : drawList_) {
+        sprite->Draw();
+        if (changes_ != changes)
+            return static_cast<size_t>(index) + 1;
+    }
+    return order.size();
 }

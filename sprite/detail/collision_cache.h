@@ -11,11 +11,20 @@
 // Where the copy cannot know (a sprite of a class with its own GetBounds, or not yet known
 // to be complete; an engine nested in the tree; a tree changed during the walk), the walk
 // asks the sprites as the plain recursive walk (TCollisionWalk) does.
+//
+// A root engine's Draw leaves out, through the grid, those of its children that the copy
+// knows to lie off the surface: collidable sprites without children, of a class known to
+// keep the standard GetBounds, with a rectangle that is not empty. Leaving such a sprite
+// out calls no sprite code that the plain Draw would call. Every other child is drawn as
+// the plain Draw draws it. The sprites after one whose Draw changed the tree or a sprite,
+// and the whole tree when a Draw starts inside a collision walk or another Draw or when
+// most children must be drawn anyway, are drawn plainly.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "skirmish/platform/core/rect.h"
@@ -42,10 +51,24 @@ public:
     // finished as) the plain recursive one.
     bool Walk(TSpriteEngine& engine, TCollisionWalk& walk);
 
+    // Draws the children of the root `engine` from its sorted DrawOrder `order`, as the
+    // plain loop over `order` would, leaving out sprites off the surface. Returns the
+    // place in `order` from which the caller must draw plainly: 0 when the copy cannot
+    // serve this Draw, the end when it drew everything, or the place after the sprite
+    // whose Draw changed the tree or a sprite.
+    size_t DrawNear(TSpriteEngine& engine, const std::vector<TSprite*>& order);
+    // Whether the last Draw left out sprites through the grid.
+    bool DrewNear() const { return drewNear_; }
+
     // Reports from the tree.
-    void TreeChanged() { treeChanged_ = true; }
+    void TreeChanged()
+    {
+        treeChanged_ = true;
+        ++changes_;
+    }
     void SpriteChanged(TSprite& sprite)
     {
+        ++changes_;
         TSpriteInternals::SetChangeReported(sprite, true);
         // The list never grows here (no allocation in a frame): past its room, every
         // rectangle is read again at the next walk.
@@ -54,7 +77,11 @@ public:
         else
             everythingChanged_ = true;
     }
-    void EngineChanged() { everythingChanged_ = true; }
+    void EngineChanged()
+    {
+        everythingChanged_ = true;
+        ++changes_;
+    }
     // Every sprite up to serial `made` is complete: those asked only for want of that
     // are read again.
     void AllMadeComplete(uint64_t made);
@@ -83,6 +110,13 @@ private:
     bool WalkGrid(TSpriteEngine& engine, TCollisionWalk& walk);
     // Finishes the walk as the plain walk would from just after `slot`'s own test.
     void FinishPlainly(TSpriteEngine& engine, TCollisionWalk& walk, int32_t slot);
+    // Whether the sprite at `at` is a child of the engine that Draw must reach whatever
+    // its rectangle: the copy does not know its Draw to be without effect off the surface.
+    bool AlwaysDrawn(size_t at) const
+    {
+        return parent_[at] < 0 &&
+               (childCount_[at] > 0 || kinds_[at] != TKind::Kept || !(scanRects_[at].Left < scanRects_[at].Right));
+    }
     // The test of one sprite against the source, exactly as the plain walk makes it.
     // True when it called into sprite code.
     bool Test(TCollisionWalk& walk, int32_t slot);
@@ -134,6 +168,12 @@ private:
     TMode mode_ = TMode::Auto;
     bool usedGrid_ = false;
     bool walking_ = false;
+    bool drawing_ = false;
+    bool drewNear_ = false;
+    std::vector<int32_t> alwaysDrawn_;      // the slots for which AlwaysDrawn holds
+    std::vector<int32_t> alwaysDrawnIndex_;  // per slot its place there, or -1
+    uint64_t changes_ = 0;                   // reports from the tree so far
+    std::vector<std::pair<int32_t, TSprite*>> drawList_;  // place in DrawOrder, sprite
 
     // A slot's entry in its cell's bucket list (the entry of slot s is s), with a copy of
     // its rectangle, so that gathering reads one place per sprite.

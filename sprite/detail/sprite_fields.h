@@ -29,6 +29,8 @@ public:
     static void SetCacheSlot(TSprite& sprite, int32_t slot);
     static uint64_t Serial(const TSprite& sprite);
     static int64_t Placement(const TSprite& sprite);
+    // Place in the parent's DrawOrder once that is sorted.
+    static int32_t DrawIndex(const TSprite& sprite);
     static void SetKillIndex(TSprite& sprite, size_t index);
     // Sprites made so far, over all trees: the last one made has this serial.
     static uint64_t SpritesMade();
@@ -81,6 +83,7 @@ inline int32_t TSpriteInternals::CacheSlot(const TSprite& sprite) { return sprit
 inline void TSpriteInternals::SetCacheSlot(TSprite& sprite, int32_t slot) { sprite.cacheSlot_ = slot; }
 inline uint64_t TSpriteInternals::Serial(const TSprite& sprite) { return sprite.serial_; }
 inline int64_t TSpriteInternals::Placement(const TSprite& sprite) { return sprite.placement_; }
+inline int32_t TSpriteInternals::DrawIndex(const TSprite& sprite) { return sprite.drawIndex_; }
 inline void TSpriteInternals::SetKillIndex(TSprite& sprite, size_t index)
 {
     sprite.killIndex_ = static_cast<uint32_t>(index);

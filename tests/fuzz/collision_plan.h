@@ -9,17 +9,21 @@
 // (the copy knows their rectangle), the same made with a plain `new` (known once complete),
 // a class with a GetBounds of its own, engines nested under sprites, now and then a sprite
 // far larger than the others, and sprites that start a walk while they are being made.
-// Then, step by step: collision walks of any sprite, sprites moved (by fractional and
-// negative amounts, or anywhere in the world, the roots and nested engines too), resized,
-// flags toggled, sprites added, killed, freed (between walks only), FreeKilled. Handlers
-// and HitTest do the same during walks, clear or set WalkDone and walk sprites of other
-// engines. A plan's shape says how many sprites it keeps and how large its world is.
+// Then, step by step: collision walks of any sprite, Draws of a root, sprites moved (by
+// fractional and negative amounts, or anywhere in the world, the roots and nested engines
+// too), resized, flags toggled, sprites added, killed, freed (between walks only),
+// FreeKilled. Handlers and HitTest do the same during walks, clear or set WalkDone and walk
+// sprites of other engines; DrawSelf does the same but add or free sprites. A plan's shape
+// says how many sprites it keeps, how large its world is, and whether its trees are flat
+// (every sprite a child of its root, made collidable by NewSprite or `new`), where most
+// Draws leave out, through the grid, the sprites off the surface.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +73,7 @@ public:
     ~TPlanSprite() override;
     bool HitTest(TSprite& other) override;
     void HandleCollision(TSprite& other, bool& walkDone) override;
+    void DrawSelf() override;
 
     TPlay& Play;
     const int Id;
@@ -99,6 +104,7 @@ using TMode = TCollisionCache::TMode;
 struct TShape {
     size_t MostSprites = 90;
     int Scale = 1;
+    bool Flat = false;
 };
 
 class TPlay {
@@ -125,10 +131,11 @@ public:
         while (live_.size() < start)
             AddRandom(nullptr, 0);
         for (int step = 0; step < 400 && !choices_.Done(); ++step) {
-            switch (choices_.Pick(8)) {
+            switch (choices_.Pick(9)) {
             case 0:
             case 1:
             case 2: WalkRandom(); break;
+            case 7: DrawRandom(); break;
             case 3: Disturb(); break;
             case 4: AddRandom(nullptr, 0); break;
             case 5:
@@ -160,12 +167,21 @@ public:
         for (int k = choices_.Pick(3); k >= 0; --k)
             React(self, walkDone);
     }
+    void Painted(TPlanSprite& self)
+    {
+        log_.push_back("draw " + std::to_string(self.Id));
+        bool walkDone = false;
+        if (choices_.Pick(4) == 0)
+            React(self, walkDone);
+    }
     void Asked(const TOwnBoundsSprite& sprite) { log_.push_back("bounds " + std::to_string(sprite.Id)); }
     void Forget(const TSprite* sprite) { std::erase(live_, sprite); }
     // Walks that ran on a copy to their end (none when played plainly), and of those the
     // walks on a grid.
     int WalksOnCopy() const { return walksOnCopy_; }
     int WalksOnGrid() const { return walksOnGrid_; }
+    // Draws that left out sprites through the grid.
+    int DrawsNear() const { return drawsNear_; }
     size_t MostLive() const { return mostLive_; }
     // A sprite being made walks (see TPlanSprite).
     void WalkWhileMade() { WalkRandom(); }
@@ -212,8 +228,13 @@ private:
 
     void AddRandom(TSprite* parent, int depth)
     {
-        if (live_.size() >= shape_.MostSprites)
+        // Nothing is added while a tree draws.
+        if (live_.size() >= shape_.MostSprites || drawDepth_ > 0)
             return;
+        if (shape_.Flat) {
+            AddFlat();
+            return;
+        }
         if (!parent) {
             TSprite* candidate = choices_.Pick(3) == 0 ? LiveRandom() : nullptr;
             parent = candidate && Depth(candidate) < 4 ? candidate : roots_[static_cast<size_t>(choices_.Pick(2))].get();
@@ -254,6 +275,34 @@ private:
         if (depth < 3 && Depth(made) < 4)
             for (int k = nested ? 1 + choices_.Pick(3) : choices_.Pick(4) == 0 ? choices_.Pick(3) : 0; k > 0; --k)
                 AddRandom(made, depth + 1);
+    }
+
+    void AddFlat()
+    {
+        TSprite* root = roots_[static_cast<size_t>(choices_.Pick(2))].get();
+        const int id = nextId_++;
+        TSprite* made =
+            choices_.Pick(12) == 0 ? new TPlanSprite(root, *this, id) : NewSprite<TPlanSprite>(root, *this, id);
+        live_.push_back(made);
+        mostLive_ = std::max(mostLive_, live_.size());
+        made->X = WorldX() - root->X + choices_.Pick(4) * 0.25;
+        made->Y = WorldY() - root->Y - choices_.Pick(4) * 0.25;
+        made->Width = 1 + choices_.Pick(choices_.Pick(16) == 0 ? 300 : 40);
+        made->Height = 1 + choices_.Pick(30);
+        static_cast<TImageSprite*>(made)->WrapAround = choices_.Pick(5) == 0;
+    }
+
+    void DrawRandom()
+    {
+        if (drawDepth_ > 0)
+            return;
+        const auto at = static_cast<size_t>(choices_.Pick(2));
+        log_.push_back("draw root " + std::to_string(at));
+        ++drawDepth_;
+        roots_[at]->Draw();
+        --drawDepth_;
+        if (sprite_detail::CollisionCache(*roots_[at]).DrewNear())
+            ++drawsNear_;
     }
 
     void Disturb()
@@ -384,9 +433,11 @@ private:
     std::vector<TSprite*> live_;  // every sprite below the roots, in the order of making
     std::vector<const TSpriteEngine*> walking_;
     int walkDepth_ = 0;
+    int drawDepth_ = 0;
     int nextId_ = 0;
     int walksOnCopy_ = 0;
     int walksOnGrid_ = 0;
+    int drawsNear_ = 0;
     size_t mostLive_ = 0;
 };
 
@@ -405,6 +456,11 @@ inline TNestedEngine::~TNestedEngine()
 }
 inline bool TPlanSprite::HitTest(TSprite& other) { return Play.HitTest(*this, other); }
 inline void TPlanSprite::HandleCollision(TSprite& other, bool& walkDone) { Play.Hit(*this, other, walkDone); }
+inline void TPlanSprite::DrawSelf()
+{
+    Play.Painted(*this);
+    TImageSprite::DrawSelf();
+}
 
 inline void TOwnBoundsSprite::GetBounds(TRect& bounds) const
 {
@@ -417,6 +473,7 @@ struct TPlayed {
     TLog Log;
     int WalksOnCopy = 0;
     int WalksOnGrid = 0;
+    int DrawsNear = 0;
     size_t MostLive = 0;  // sprites at once
 };
 
@@ -428,6 +485,7 @@ inline TPlayed PlayPlan(const uint8_t* data, size_t size, TMode mode, TShape sha
     played.Log = play.Run();
     played.WalksOnCopy = play.WalksOnCopy();
     played.WalksOnGrid = play.WalksOnGrid();
+    played.DrawsNear = play.DrawsNear();
     played.MostLive = play.MostLive();
     return played;
 }
@@ -445,16 +503,16 @@ inline std::string Difference(const TLog& withCopy, const TLog& plain)
 }
 
 // Plays the plan in every mode of the copies and plainly: the first difference from the
-// plain play, or an empty string. Adds up the walks the copies served, and of them those on
-// the grid when the grid was asked for.
+// plain play, or an empty string. Adds up the walks the copies served, of them those on
+// the grid when the grid was asked for, and the Draws that left out sprites.
 inline std::string DifferenceOfModes(const uint8_t* data, size_t size, TShape shape, int* onCopy = nullptr,
-                                     int* onGrid = nullptr, size_t* mostLive = nullptr)
+                                     int* onGrid = nullptr, size_t* mostLive = nullptr, int* drawsNear = nullptr)
 {
     const TPlayed plain = PlayPlan(data, size, TMode::Plain, shape);
     if (mostLive)
         *mostLive = std::max(*mostLive, plain.MostLive);
-    if (plain.WalksOnCopy != 0)
-        return "the plain play walked on a copy";
+    if (plain.WalksOnCopy != 0 || plain.DrawsNear != 0)
+        return "the plain play used a copy";
     for (const TMode mode : {TMode::Auto, TMode::Scan, TMode::Grid}) {
         const TPlayed copy = PlayPlan(data, size, mode, shape);
         const std::string difference = Difference(copy.Log, plain.Log);
@@ -464,18 +522,21 @@ inline std::string DifferenceOfModes(const uint8_t* data, size_t size, TShape sh
             *onCopy += copy.WalksOnCopy;
         if (onGrid && mode == TMode::Grid)
             *onGrid += copy.WalksOnGrid;
+        if (drawsNear)
+            *drawsNear += copy.DrawsNear;
     }
     return {};
 }
 
 // The fuzzer's inputs (and the corpus): the first byte picks the shape, the usual small
-// tree or hundreds of sprites in a small or a large world; the rest is the plan.
+// tree or hundreds of sprites in a small or a large world, with trees of any depth or flat;
+// the rest is the plan.
 inline std::string DifferenceOfModesInInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return {};
-    constexpr TShape kShapes[] = {{90, 1}, {90, 1}, {600, 1}, {600, 12}};
-    return DifferenceOfModes(data + 1, size - 1, kShapes[data[0] % 4]);
+    constexpr TShape kShapes[] = {{90, 1}, {90, 1}, {600, 1}, {600, 12}, {90, 2, true}, {700, 12, true}};
+    return DifferenceOfModes(data + 1, size - 1, kShapes[data[0] % std::size(kShapes)]);
 }
 
 }  // namespace collision_plan

@@ -25,9 +25,9 @@ std::vector<uint8_t> SeededPlan(uint32_t seed, size_t size)
 }
 
 std::string DifferenceOfModes(const std::vector<uint8_t>& plan, collision_plan::TShape shape, int* onCopy = nullptr,
-                              int* onGrid = nullptr, size_t* mostLive = nullptr)
+                              int* onGrid = nullptr, size_t* mostLive = nullptr, int* drawsNear = nullptr)
 {
-    return collision_plan::DifferenceOfModes(plan.data(), plan.size(), shape, onCopy, onGrid, mostLive);
+    return collision_plan::DifferenceOfModes(plan.data(), plan.size(), shape, onCopy, onGrid, mostLive, drawsNear);
 }
 
 TEST(CollisionDifferential, SeededPlansMakeTheSameCallsWithAndWithoutTheCopies)
@@ -62,6 +62,30 @@ TEST(CollisionDifferential, LargeTreesDenseAndSparseMakeTheSameCalls)
                 << c.Name << " seed " << seed;
         EXPECT_GT(onGrid, 400) << c.Name;
         EXPECT_GE(mostLive, c.Shape.MostSprites * 2 / 3) << c.Name;
+    }
+}
+
+// Flat trees, whose Draws leave out the sprites off the surface through the grid: small
+// ones in a world twice the surface, and hundreds in one twelve times its size.
+TEST(CollisionDifferential, DrawsOfFlatTreesMakeTheSameCalls)
+{
+    struct TCase {
+        const char* Name;
+        collision_plan::TShape Shape;
+        int Seeds;
+    };
+    const TCase cases[] = {
+        {"small", {90, 2, true}, 60},
+        {"large", {700, 12, true}, 4},
+    };
+    for (const TCase& c : cases) {
+        int drawsNear = 0;
+        for (int seed = 1; seed <= c.Seeds; ++seed)
+            ASSERT_EQ(DifferenceOfModes(SeededPlan(2000 + static_cast<uint32_t>(seed), 20000), c.Shape, nullptr,
+                                        nullptr, nullptr, &drawsNear),
+                      "")
+                << c.Name << " seed " << seed;
+        EXPECT_GT(drawsNear, 100) << c.Name;
     }
 }
 
