@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "skirmish/platform/display/detail/keyed_runs.h"
 #include "skirmish/platform/display/pixel_format.h"
 #include "skirmish/platform/display/sdl_pixel_handles.h"
 #include "skirmish/platform/display/standard_palette.h"
@@ -162,6 +163,7 @@ void TDirectDrawSurface::SetSize(int width, int height)
         RaiseSdlError("Run-length copies cannot be set");
     FreePixels(surface_);
     surface_ = fresh.release();
+    keyedRuns_.reset();
     width_ = surface_->w;
     height_ = surface_->h;
     format_ = format;
@@ -179,6 +181,8 @@ void TDirectDrawSurface::Swap(TDirectDrawSurface& other)
     std::swap(colorKey_, other.colorKey_);
     std::swap(colorKeyOn_, other.colorKeyOn_);
     std::swap(runLength_, other.runLength_);
+    keyedRuns_.reset();
+    other.keyedRuns_.reset();
 }
 
 void TDirectDrawSurface::Fill(uint32_t pixel)
@@ -241,6 +245,8 @@ void TDirectDrawSurface::SetRunLengthCopies(bool on)
 
 void TDirectDrawSurface::Unpack()
 {
+    if (keyedRuns_)
+        keyedRuns_->Drop();
     if ((surface_->flags & SDL_RLEACCEL) == 0)
         return;
     // SDL encodes only keyed surfaces: without the key, a lock gives the plain pixels
@@ -291,6 +297,20 @@ void TDirectDrawSurface::Draw(int x, int y, const TRect& sourceRect, TDirectDraw
     height = std::min<int64_t>(height, Height() - toY);
     if (width <= 0 || height <= 0)
         return;
+    // A keyed copy from a surface of run-length copies onto one of its format goes by
+    // runs of our own: the very pixels of SDL's copy, without a library call for each run.
+    // Copies of a surface onto itself stay SDL's, which reads its encoding of the picture
+    // before the copy.
+    uint32_t key = 0;
+    if (transparent && source.runLength_ && &source != this && lockCount_ == 0 && source.lockCount_ == 0 &&
+        TKeyedRuns::Handles(*source.surface_, *surface_) && SDL_GetColorKey(source.surface_, &key) == 0) {
+        if (!source.keyedRuns_)
+            source.keyedRuns_ = std::make_unique<TKeyedRuns>();
+        source.keyedRuns_->Copy(*source.surface_, key, static_cast<int>(fromX), static_cast<int>(fromY),
+                                static_cast<int>(width), static_cast<int>(height), *surface_, static_cast<int>(toX),
+                                static_cast<int>(toY));
+        return;
+    }
     SDL_Rect from{static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(width), static_cast<int>(height)};
     SDL_Rect to{static_cast<int>(toX), static_cast<int>(toY), static_cast<int>(width), static_cast<int>(height)};
     if (SDL_BlitSurface(source.surface_, &from, surface_, &to) != 0)
@@ -353,10 +373,18 @@ void TDirectDrawSurface::Unlock()
 }
 
 bool TDirectDrawSurface::IsLost() const { return lost_; }
-void TDirectDrawSurface::SetLost(bool lost) { lost_ = lost; }
+void TDirectDrawSurface::SetLost(bool lost)
+{
+    // A lost surface's contents are gone: a restored one is drawn anew.
+    if (lost && keyedRuns_)
+        keyedRuns_->Drop();
+    lost_ = lost;
+}
 
 bool TDirectDrawSurface::Restore()
 {
+    if (keyedRuns_)
+        keyedRuns_->Drop();
     lost_ = false;
     return true;
 }

@@ -11,6 +11,7 @@
 
 struct SDL_Surface;
 struct SDL_Palette;
+class TKeyedRuns;
 
 /// A pixel format: its bits per pixel, SDL's format code and, at 8 bits, the palette
 /// that every 8-bit surface of one display shares.
@@ -69,10 +70,13 @@ public:
     /// Copies `sourceRect` of `source` scaled onto `destRect` (nearest pixel), clipped.
     void StretchDraw(const TRect& destRect, const TRect& sourceRect, TDirectDrawSurface& source);
 
-    /// Keyed copies from this surface go through SDL's run-length encoding of the pixels
-    /// that are not the key, made at the first keyed copy: a picture's black background
-    /// is then skipped by whole runs instead of being tested pixel by pixel. Drawing onto
-    /// the surface, locking it or changing its key unpacks it first.
+    /// Keyed copies from this surface go by runs of the pixels that are not the key, made
+    /// at the first keyed copy: a picture's black background is then skipped by whole runs
+    /// instead of being tested pixel by pixel. Onto a surface of the same format at 8, 16
+    /// or 32 bits the runs are the surface's own, copied in fixed-size pieces; otherwise
+    /// they are SDL's run-length encoding. Either gives the pixels of a plain keyed copy.
+    /// Drawing onto the surface, locking it, filling it or changing its key or size drops
+    /// the runs first.
     ///@{
     void SetRunLengthCopies(bool on);
     bool RunLengthCopies() const { return runLength_; }
@@ -118,4 +122,7 @@ private:
     uint32_t colorKey_ = 0;
     bool colorKeyOn_ = false;
     bool runLength_ = false;
+    // The runs that keyed copies from this surface take, made at the first one and
+    // dropped wherever SDL's encoding is.
+    std::unique_ptr<TKeyedRuns> keyedRuns_;
 };
