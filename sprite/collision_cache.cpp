@@ -82,8 +82,8 @@ void TCollisionCache::AllMadeComplete(uint64_t made)
     completeUpTo_ = made;
     if (youngCount_ == 0 || treeChanged_ || !servesTree_)
         return;
-    for (size_t slot = 0; slot < young_.size(); ++slot)
-        if (young_[slot] && !TSpriteInternals::ChangeReported(*sprites_[slot]))
+    for (size_t slot = 0; slot < flags_.size(); ++slot)
+        if ((flags_[slot] & kYoung) != 0 && !TSpriteInternals::ChangeReported(*sprites_[slot]))
             SpriteChanged(*sprites_[slot]);
 }
 
@@ -318,8 +318,8 @@ void TCollisionCache::ReadSprite(int32_t slot)
     TSprite& sprite = *sprites_[at];
     if (kinds_[at] == TKind::Asked)
         --askedCount_;
-    if (young_[at]) {
-        young_[at] = 0;
+    if ((flags_[at] & kYoung) != 0) {
+        flags_[at] &= ~kYoung;
         --youngCount_;
     }
     if (!sprite.Collidable) {
@@ -338,17 +338,18 @@ void TCollisionCache::ReadSprite(int32_t slot)
         scanRects_[at] = kAlwaysStop;
         ++askedCount_;
         if (sprite_detail::IsStandardClass(typeid(sprite))) {
-            young_[at] = 1;  // read again once it is known to be complete
+            flags_[at] |= kYoung;  // read again once it is known to be complete
             ++youngCount_;
         }
     }
-    const bool always = AlwaysDrawn(at);
-    if (always && alwaysDrawnIndex_[at] < 0) {
-        alwaysDrawnIndex_[at] = static_cast<int32_t>(alwaysDrawn_.size());
-        alwaysDrawn_.push_back(slot);
-    } else if (!always && alwaysDrawnIndex_[at] >= 0) {
-        RemoveFromList(alwaysDrawn_, alwaysDrawnIndex_, slot);
-        alwaysDrawnIndex_[at] = -1;
+    if (AlwaysDrawn(at) != ((flags_[at] & kAlwaysDrawn) != 0)) {
+        if ((flags_[at] & kAlwaysDrawn) == 0) {
+            alwaysDrawnIndex_[at] = static_cast<int32_t>(alwaysDrawn_.size());
+            alwaysDrawn_.push_back(slot);
+        } else {
+            RemoveFromList(alwaysDrawn_, alwaysDrawnIndex_, slot);
+        }
+        flags_[at] ^= kAlwaysDrawn;
     }
     if (heads_.empty())
         return;
@@ -530,7 +531,7 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(childCount_);
     clear(kinds_);
     clear(changed_);
-    clear(young_);
+    clear(flags_);
     clear(place_);
     clear(cellX_);
     clear(cellY_);
@@ -551,7 +552,6 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     for (int32_t i = 0; i < engineChildCount_; ++i)
         AddSubtree(*engine.GetChild(i), -1, i);
     const size_t count = sprites_.size();
-    young_.resize(count, 0);
     alwaysDrawnIndex_.resize(count, -1);
     place_.resize(count, TPlace::None);
     cellX_.resize(count);
@@ -581,6 +581,7 @@ void TCollisionCache::AddSubtree(TSprite& sprite, int32_t parentSlot, int32_t in
     indexInParent_.push_back(indexInParent);
     const int32_t children = sprite.ChildCount();
     childCount_.push_back(children);
+    flags_.push_back(static_cast<uint8_t>((parentSlot < 0 ? kEngineChild : 0) | (children > 0 ? kHasChildren : 0)));
     subtreeEnd_.push_back(slot + 1);
     for (int32_t i = 0; i < children; ++i)
         AddSubtree(*sprite.GetChild(i), slot, i);
@@ -619,7 +620,7 @@ size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprit
         drawList_.emplace_back(TSpriteInternals::DrawIndex(*sprite), sprite);
     };
     for (const int32_t slot : candidates_)
-        if (parent_[static_cast<size_t>(slot)] < 0 && !AlwaysDrawn(static_cast<size_t>(slot)))
+        if ((flags_[static_cast<size_t>(slot)] & (kEngineChild | kAlwaysDrawn)) == kEngineChild)
             take(slot);
     for (const int32_t slot : alwaysDrawn_)
         take(slot);

@@ -114,8 +114,9 @@ private:
     // its rectangle: the copy does not know its Draw to be without effect off the surface.
     bool AlwaysDrawn(size_t at) const
     {
-        return parent_[at] < 0 &&
-               (childCount_[at] > 0 || kinds_[at] != TKind::Kept || !(scanRects_[at].Left < scanRects_[at].Right));
+        const uint8_t flags = flags_[at];
+        return (flags & kEngineChild) != 0 && ((flags & kHasChildren) != 0 || kinds_[at] != TKind::Kept ||
+                                               !(scanRects_[at].Left < scanRects_[at].Right));
     }
     // The test of one sprite against the source, exactly as the plain walk makes it.
     // True when it called into sprite code.
@@ -154,7 +155,14 @@ private:
     std::vector<int32_t> indexInParent_;  // place among the parent's Children
     std::vector<int32_t> childCount_;     // ChildCount when the copy was made
     std::vector<TKind> kinds_;
-    std::vector<uint8_t> young_;  // asked only because it may not be complete yet
+    // Per slot, what the copy notes of the sprite besides its kind.
+    enum TSlotFlag : uint8_t {
+        kYoung = 1,         // asked only because it may not be complete yet
+        kEngineChild = 2,   // a child of the engine
+        kHasChildren = 4,   // had children when the copy was made
+        kAlwaysDrawn = 8,   // in alwaysDrawn_
+    };
+    std::vector<uint8_t> flags_;
     int32_t engineChildCount_ = 0;
     int32_t askedCount_ = 0;
     int32_t youngCount_ = 0;
