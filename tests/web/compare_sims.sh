@@ -74,7 +74,16 @@ for args in "${cases[@]}"; do
         if [[ $side == native ]]; then
             (cd "$scratch/$side" && "$native" "${argv[@]}") >"$scratch/$side.out" 2>"$scratch/$side.err"
         else
-            (cd "$scratch/$side" && "$node" "$web" "${argv[@]}") >"$scratch/$side.out" 2>"$scratch/$side.err"
+            # The simulator's own status 1 always comes with a message. Under Wine, on a busy
+            # machine, a program now and then fails to start at all (status 1, nothing
+            # written): such a run is made once more.
+            for attempt in 1 2; do
+                (cd "$scratch/$side" && "$node" "$web" "${argv[@]}") >"$scratch/$side.out" 2>"$scratch/$side.err"
+                status=$?
+                [[ $status == 1 && $attempt == 1 && ! -s $scratch/$side.out && ! -s $scratch/$side.err &&
+                    -z $(cd "$scratch/$side" && find . -type f) ]] || break
+            done
+            (exit "$status")
         fi
         echo $? >"$scratch/$side.status"
     done
