@@ -301,6 +301,7 @@ private:
         ++drawDepth_;
         roots_[at]->Draw();
         --drawDepth_;
+        log_.push_back("drawn " + std::to_string(roots_[at]->DrawnCount()));
         if (sprite_detail::CollisionCache(*roots_[at]).DrewNear())
             ++drawsNear_;
     }
