@@ -105,7 +105,7 @@ void TKeyedRuns::Make(const SDL_Surface& source, uint32_t key)
             while (x < source.w && opaque(x))
                 ++x;
             if (x > start)
-                runs_.push_back(TRun{static_cast<uint32_t>(start), static_cast<uint32_t>(x - start)});
+                runs_.push_back(TRun{static_cast<uint32_t>(start * bytes), static_cast<uint32_t>((x - start) * bytes)});
         }
         rowStarts_.push_back(static_cast<uint32_t>(runs_.size()));
     }
@@ -121,30 +121,32 @@ void TKeyedRuns::Copy(const SDL_Surface& source, uint32_t key, int fromX, int fr
 {
     if (!valid_ || key != key_ || format_ != source.format->format || width_ != source.w || height_ != source.h)
         Make(source, key);
-    const size_t bytes = source.format->BytesPerPixel;
-    const auto left = static_cast<uint32_t>(fromX);
-    const auto right = static_cast<uint32_t>(fromX + width);
+    const uint32_t bytes = source.format->BytesPerPixel;
+    // Runs and the rectangle's columns in bytes of a row.
+    const uint32_t left = static_cast<uint32_t>(fromX) * bytes;
+    const uint32_t right = static_cast<uint32_t>(fromX + width) * bytes;
     const bool wholeRows = fromX == 0 && width == source.w;
+    const uint8_t* from = static_cast<const uint8_t*>(source.pixels) + static_cast<ptrdiff_t>(fromY) * source.pitch;
+    // The target's byte of the rectangle's first column: the target's byte of source
+    // column 0 may lie outside the target.
+    uint8_t* to = static_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(toY) * target.pitch +
+                  static_cast<ptrdiff_t>(toX) * bytes;
+    const uint32_t* rowStart = rowStarts_.data() + fromY;
     for (int row = 0; row < height; ++row) {
-        const int y = fromY + row;
-        const uint8_t* from = static_cast<const uint8_t*>(source.pixels) + static_cast<ptrdiff_t>(y) * source.pitch;
-        // The target's byte of source column 0 is outside the target when toX < fromX,
-        // so columns are turned into target bytes one run at a time.
-        uint8_t* to = static_cast<uint8_t*>(target.pixels) + static_cast<ptrdiff_t>(toY + row) * target.pitch;
-        const TRun* run = runs_.data() + rowStarts_[static_cast<size_t>(y)];
-        const TRun* end = runs_.data() + rowStarts_[static_cast<size_t>(y) + 1];
+        const uint8_t* rowFrom = from + static_cast<ptrdiff_t>(row) * source.pitch;
+        uint8_t* rowTo = to + static_cast<ptrdiff_t>(row) * target.pitch;
+        const TRun* run = runs_.data() + rowStart[row];
+        const TRun* end = runs_.data() + rowStart[row + 1];
         if (wholeRows) {
             for (; run != end; ++run)
-                CopyBytes(to + (static_cast<size_t>(toX) + run->Start) * bytes, from + run->Start * bytes,
-                          run->Length * bytes);
+                CopyBytes(rowTo + run->Start, rowFrom + run->Start, run->Length);
             continue;
         }
         for (; run != end && run->Start < right; ++run) {
             const uint32_t start = std::max(run->Start, left);
             const uint32_t stop = std::min(run->Start + run->Length, right);
             if (stop > start)
-                CopyBytes(to + (static_cast<size_t>(toX) + (start - left)) * bytes, from + start * bytes,
-                          (stop - start) * bytes);
+                CopyBytes(rowTo + (start - left), rowFrom + start, stop - start);
         }
     }
 }

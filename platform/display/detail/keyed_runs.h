@@ -27,6 +27,7 @@ public:
               SDL_Surface& target, int toX, int toY);
 
 private:
+    // A run of pixels that are not the key, in bytes of its row.
     struct TRun {
         uint32_t Start;
         uint32_t Length;
