@@ -190,7 +190,7 @@ private:
     {
         auto* at = static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch +
                    static_cast<ptrdiff_t>(x) * bytes_;
-        std::memcpy(at, &value, bytes_);  // little-endian, as the machines that run this
+        std::memcpy(at, &value, bytes_);  // the model gets the very bytes the surface gets
     }
 
     // New contents in a locked area of the surface and its model: runs of one value of
