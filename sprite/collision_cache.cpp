@@ -394,10 +394,13 @@ void TCollisionCache::ResetGrid(const TCells& covered)
     // Sprites that leave the covered cells later share buckets with others: still found,
     // as every bucket's sprites are tested against the source.
     const int64_t rowCells = int64_t{covered.Right} - covered.Left + 1;
-    rows_ = covered.Right >= covered.Left && CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom) <=
-                                                 static_cast<int64_t>(buckets);
+    rows_ = covered.Right >= covered.Left &&
+            CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom) <= static_cast<int64_t>(buckets);
     originX_ = covered.Left;
     originY_ = covered.Top;
+    coveredCells_ = covered.Right >= covered.Left
+                        ? std::max<int64_t>(1, CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom))
+                        : 1;
     rowCells_ = rows_ ? static_cast<uint32_t>(rowCells) : 0;
     big_.clear();
     asked_.clear();
@@ -594,8 +597,11 @@ size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprit
     if (mode_ == TMode::Plain || mode_ == TMode::Scan || walking_ || drawing_ ||
         (mode_ == TMode::Auto && static_cast<size_t>(engine.SpriteCount()) < kGridFrom))
         return 0;
-    // Reading the changed sprites calls no sprite code: only the standard GetBounds of
-    // classes known to keep it.
+    // Only where collision walks keep the copy nearly up to date: reading many changed
+    // sprites again would cost more than leaving out those off the surface saves. Reading
+    // them calls no sprite code, only the standard GetBounds of classes known to keep it.
+    if (treeChanged_ || everythingChanged_ || changed_.size() > sprites_.size() / 8)
+        return 0;
     if (!Refresh(engine) || heads_.empty() || order.size() != static_cast<size_t>(engineChildCount_) ||
         alwaysDrawn_.size() > order.size() / 2)
         return 0;
@@ -604,10 +610,13 @@ size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprit
         return 0;
     // Many cells against few sprites: the plain loop is as fast.
     const TCells cells = CellsOf(surface);
-    const int64_t cellCount = CellCount(static_cast<int32_t>((int64_t{surface.Left} - widest_ + 1) >> shift_),
-                                        static_cast<int32_t>((int64_t{surface.Top} - tallest_ + 1) >> shift_),
-                                        cells.Right, cells.Bottom);
-    const int64_t mostCells = mode_ == TMode::Grid ? kMostCellsEver : static_cast<int64_t>(sprites_.size() / 4);
+    const int64_t cellCount =
+        CellCount(static_cast<int32_t>((int64_t{surface.Left} - widest_ + 1) >> shift_),
+                  static_cast<int32_t>((int64_t{surface.Top} - tallest_ + 1) >> shift_), cells.Right, cells.Bottom);
+    // A surface over much of the world leaves out little: the plain loop is as fast.
+    const int64_t mostCells = mode_ == TMode::Grid
+                                  ? kMostCellsEver
+                                  : std::min<int64_t>(coveredCells_ / 4, static_cast<int64_t>(sprites_.size() / 4));
     if (cellCount > mostCells)
         return 0;
     // The children on the surface and those always drawn, in drawing order. Every other

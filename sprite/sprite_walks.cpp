@@ -118,11 +118,9 @@ void TSprite::Draw()
         const std::vector<TSprite*>& order = SortedLists().DrawOrder;
         const size_t count = order.size();
         // A root engine leaves out the sprites its collision copy knows to lie off the surface.
-        const size_t from =
-            isEngine_ && !parent_
-                ? sprite_detail::CollisionCache(static_cast<TSpriteEngine&>(*this)).DrawNear(
-                      static_cast<TSpriteEngine&>(*this), order)
-                : 0;
+        const size_t from = isEngine_ && !parent_ ? sprite_detail::CollisionCache(static_cast<TSpriteEngine&>(*this))
+                                                        .DrawNear(static_cast<TSpriteEngine&>(*this), order)
+                                                  : 0;
         for (size_t i = from; i < count; ++i) {
             if (i + kDrawAhead < count)
                 PrefetchForDraw(order[i + kDrawAhead]);

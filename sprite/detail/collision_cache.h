@@ -17,8 +17,9 @@
 // keep the standard GetBounds, with a rectangle that is not empty. Leaving such a sprite
 // out calls no sprite code that the plain Draw would call. Every other child is drawn as
 // the plain Draw draws it. The sprites after one whose Draw changed the tree or a sprite,
-// and the whole tree when a Draw starts inside a collision walk or another Draw or when
-// most children must be drawn anyway, are drawn plainly.
+// and the whole tree when a Draw starts inside a collision walk or another Draw, when many
+// sprites changed since the last walk (reading them again would cost more than the Draw
+// saves) or when the surface covers much of the world, are drawn plainly.
 #pragma once
 
 #include <algorithm>
@@ -157,17 +158,17 @@ private:
     std::vector<TKind> kinds_;
     // Per slot, what the copy notes of the sprite besides its kind.
     enum TSlotFlag : uint8_t {
-        kYoung = 1,         // asked only because it may not be complete yet
-        kEngineChild = 2,   // a child of the engine
-        kHasChildren = 4,   // had children when the copy was made
-        kAlwaysDrawn = 8,   // in alwaysDrawn_
+        kYoung = 1,        // asked only because it may not be complete yet
+        kEngineChild = 2,  // a child of the engine
+        kHasChildren = 4,  // had children when the copy was made
+        kAlwaysDrawn = 8,  // in alwaysDrawn_
     };
     std::vector<uint8_t> flags_;
     int32_t engineChildCount_ = 0;
     int32_t askedCount_ = 0;
     int32_t youngCount_ = 0;
-    uint64_t completeUpTo_ = 0;  // sprites up to this serial are complete
-    size_t classesKnown_ = 0;    // classes proven when the copy last read its asked sprites
+    uint64_t completeUpTo_ = 0;      // sprites up to this serial are complete
+    size_t classesKnown_ = 0;        // classes proven when the copy last read its asked sprites
     std::vector<TSprite*> changed_;  // sprites that reported a change since the last refresh
     uint64_t reads_ = 0;             // sprites read so far: a walk sees whether anything changed
     bool treeChanged_ = true;        // a sprite was added or freed: make the copy anew
@@ -178,9 +179,9 @@ private:
     bool walking_ = false;
     bool drawing_ = false;
     bool drewNear_ = false;
-    std::vector<int32_t> alwaysDrawn_;      // the slots for which AlwaysDrawn holds
-    std::vector<int32_t> alwaysDrawnIndex_;  // per slot its place there, or -1
-    uint64_t changes_ = 0;                   // reports from the tree so far
+    std::vector<int32_t> alwaysDrawn_;                    // the slots for which AlwaysDrawn holds
+    std::vector<int32_t> alwaysDrawnIndex_;               // per slot its place there, or -1
+    uint64_t changes_ = 0;                                // reports from the tree so far
     std::vector<std::pair<int32_t, TSprite*>> drawList_;  // place in DrawOrder, sprite
 
     // A slot's entry in its cell's bucket list (the entry of slot s is s), with a copy of
@@ -207,9 +208,10 @@ private:
     int32_t originX_ = 0;
     int32_t originY_ = 0;
     uint32_t rowCells_ = 0;
-    int32_t shift_ = 6;  // cells of 1 << shift_ pixels
-    int32_t widest_ = 1;   // no sprite of the grid is wider since the grid was made
-    int32_t tallest_ = 1;  // nor taller
+    int64_t coveredCells_ = 1;  // the cells that held sprites when the grid was made, at least 1
+    int32_t shift_ = 6;         // cells of 1 << shift_ pixels
+    int32_t widest_ = 1;        // no sprite of the grid is wider since the grid was made
+    int32_t tallest_ = 1;       // nor taller
     std::vector<int32_t> big_;
     std::vector<int32_t> asked_;
     std::vector<int32_t> candidates_;

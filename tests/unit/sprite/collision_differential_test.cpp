@@ -76,7 +76,7 @@ TEST(CollisionDifferential, DrawsOfFlatTreesMakeTheSameCalls)
     };
     const TCase cases[] = {
         {"small", {90, 2, true}, 60},
-        {"large", {700, 12, true}, 4},
+        {"large", {700, 12, true}, 6},
     };
     for (const TCase& c : cases) {
         int drawsNear = 0;
