@@ -358,7 +358,6 @@ void TCollisionCache::ReadSprite(int32_t slot)
     if (place_[at] == TPlace::Grid && kinds_[at] == TKind::Kept && r.Left < r.Right && FitsCell(r) &&
         (r.Left >> shift_) == cellX_[at] && (r.Top >> shift_) == cellY_[at]) {
         NoteGridSize(r);
-        nodes_[at].Rect = r;
         return;
     }
     Unbin(slot);
@@ -434,7 +433,7 @@ void TCollisionCache::Bin(int32_t slot)
     cellX_[at] = r.Left >> shift_;
     cellY_[at] = r.Top >> shift_;
     const uint32_t bucket = Bucket(cellX_[at], cellY_[at]);
-    nodes_[at] = TNode{r, heads_[bucket], bucket};
+    nodes_[at] = TNode{heads_[bucket], bucket};
     heads_[bucket] = slot;
 }
 
@@ -479,13 +478,14 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
     auto take = [this, &source, after](int32_t slot) {
         while (slot >= 0) {
             const TNode& node = nodes_[static_cast<size_t>(slot)];
-            if (slot > after && Overlap(node.Rect, source))
+            if (slot > after && Overlap(scanRects_[static_cast<size_t>(slot)], source))
                 candidates_.push_back(slot);
             slot = node.Next;
         }
     };
     if (CellCount(fromX, fromY, cells.Right, cells.Bottom) <= kPrefetchedCells) {
-        // The heads of all the cells first, then the first node of each: their misses overlap.
+        // The heads of all the cells first, then the first node and rectangle of each: their
+        // misses overlap.
         for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
             for (int32_t cx = fromX; cx <= cells.Right; ++cx)
                 Prefetch(&heads_[Bucket(cx, cy)]);
@@ -495,6 +495,7 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
             for (int32_t cx = fromX; cx <= cells.Right; ++cx)
                 if (const int32_t first = heads_[Bucket(cx, cy)]; first >= 0) {
                     Prefetch(&nodes_[static_cast<size_t>(first)]);
+                    Prefetch(&scanRects_[static_cast<size_t>(first)]);
                     firsts[count++] = first;
                 }
         for (size_t i = 0; i < count; ++i)

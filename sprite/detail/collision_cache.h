@@ -184,10 +184,9 @@ private:
     uint64_t changes_ = 0;                                // reports from the tree so far
     std::vector<std::pair<int32_t, TSprite*>> drawList_;  // place in DrawOrder, sprite
 
-    // A slot's entry in its cell's bucket list (the entry of slot s is s), with a copy of
-    // its rectangle, so that gathering reads one place per sprite.
-    struct alignas(32) TNode {
-        TRect Rect;
+    // A slot's entry in its cell's bucket list (the entry of slot s is s). Small, so that
+    // the many nodes that moves rewrite take few cache lines.
+    struct TNode {
         int32_t Next = -1;
         uint32_t Bucket = 0;
     };
