@@ -42,6 +42,10 @@ entry() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry_text"; }
 no_entry() { ! wine reg query "HKCU\\$key" >/dev/null 2>&1 && ! wine reg query "HKLM\\$key" >/dev/null 2>&1; }
 # The uninstaller's temporary copy, started by the uninstaller, has ended.
 uninstaller_ended() { ! pgrep -f '~nsu[^ ]*\.tmp\\Un\.exe' >/dev/null; }
+# The uninstall of the folder $folder is done: the copy deletes the files (the uninstaller
+# last), the emptied folders and then the entry, and ends. Its process may not be seen yet
+# just after the uninstaller started it, so its work is what is waited for.
+uninstalled() { [[ ! -e $folder/uninstall.exe ]] && no_entry && uninstaller_ended; }
 
 fail_mode() { fail "$mode: $*"; }
 before=$(prefix_files)
@@ -102,7 +106,7 @@ EOF
     # The quiet uninstall command, as "Apps and features" runs it: the uninstaller starts
     # its temporary copy, which does the work, and ends.
     wine "$location\\uninstall.exe" /S || fail_mode "the uninstaller ended with status $?"
-    wait_for uninstaller_ended || fail_mode "the uninstaller is still running 30 s later"
+    wait_for uninstalled || fail_mode "the uninstall has not ended 30 s later"
     # A restart asked for while the last of the uninstaller's processes are still ending
     # is now and then refused: it is asked for once more.
     wine wineboot --restart >/dev/null 2>&1 || { sleep 2 && wine wineboot --restart >/dev/null 2>&1; } ||
