@@ -247,16 +247,6 @@ bool TCollisionCache::Refresh(TSpriteEngine& engine)
     if (everythingChanged_) {
         ReadAllSprites();
     } else if (!changed_.empty()) {
-        // A sprite that left its cell is taken out of its bucket list and put in another:
-        // its node and its bucket are asked for before any of them is read.
-        if (!heads_.empty())
-            for (TSprite* sprite : changed_) {
-                const auto at = static_cast<size_t>(TSpriteInternals::CacheSlot(*sprite));
-                if (place_[at] == TPlace::Grid) {
-                    Prefetch(&nodes_[at]);
-                    Prefetch(&heads_[Bucket(cellX_[at], cellY_[at])]);
-                }
-            }
         for (TSprite* sprite : changed_) {
             TSpriteInternals::SetChangeReported(*sprite, false);
             // A sprite's rectangle moves its whole subtree with it.
