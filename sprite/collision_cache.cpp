@@ -599,7 +599,6 @@ size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprit
     const TRect surface = engine.SurfaceBounds();
     if (!(surface.Left < surface.Right && surface.Top < surface.Bottom))
         return 0;
-    // Many cells against few sprites: the plain loop is as fast.
     const TCells cells = CellsOf(surface);
     const int64_t cellCount =
         CellCount(static_cast<int32_t>((int64_t{surface.Left} - widest_ + 1) >> shift_),

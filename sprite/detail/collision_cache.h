@@ -2,12 +2,13 @@
 // in one array in the walk's own order (depth first, children in the order of adding),
 // each with its rectangle, its collidable flag and where its subtree ends, so that a walk
 // is a scan of contiguous rectangles; a uniform grid over the rectangles (cells about twice
-// the usual sprite size, in buckets by rows or hashed, each sprite in the cell of its top-left corner, a sprite
-// larger than a cell in a list of its own) gives the sprites near a source, which the walk
-// takes in the order of the walk. It stays exact without re-reading the sprites: a change of a sprite's
-// position, size or flags is reported by the sprite (TSpriteField), a sprite added or freed
-// marks the whole copy stale, and a walk re-reads what changed, and takes the sprites near
-// the source again, after every call into sprite code. Only a root engine uses its copy.
+// the usual sprite size, in buckets by rows or hashed, each sprite in the cell of its
+// top-left corner, a sprite larger than a cell in a list of its own) gives the sprites near
+// a source, which the walk takes in the order of the walk. It stays exact without
+// re-reading the sprites: a change of a sprite's position, size or flags is reported by
+// the sprite (TSpriteField), a sprite added or freed marks the whole copy stale, and a
+// walk re-reads what changed, and takes the sprites near the source again, after every
+// call into sprite code. Only a root engine uses its copy.
 // Where the copy cannot know (a sprite of a class with its own GetBounds, or not yet known
 // to be complete; an engine nested in the tree; a tree changed during the walk), the walk
 // asks the sprites as the plain recursive walk (TCollisionWalk) does.
