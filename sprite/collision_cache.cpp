@@ -365,6 +365,14 @@ TCollisionCache::TCells TCollisionCache::CellsOf(const TRect& rect) const
     return TCells{rect.Left >> shift_, rect.Top >> shift_, (rect.Right - 1) >> shift_, (rect.Bottom - 1) >> shift_};
 }
 
+TCollisionCache::TCells TCollisionCache::CellsNear(const TRect& source) const
+{
+    TCells cells = CellsOf(source);
+    cells.Left = static_cast<int32_t>((int64_t{source.Left} - widest_ + 1) >> shift_);
+    cells.Top = static_cast<int32_t>((int64_t{source.Top} - tallest_ + 1) >> shift_);
+    return cells;
+}
+
 uint32_t TCollisionCache::Bucket(int32_t cx, int32_t cy) const
 {
     if (rows_)
@@ -382,15 +390,13 @@ void TCollisionCache::ResetGrid(const TCells& covered)
     bucketMask_ = static_cast<uint32_t>(buckets - 1);
     // Sprites that leave the covered cells later share buckets with others: still found,
     // as every bucket's sprites are tested against the source.
-    const int64_t rowCells = int64_t{covered.Right} - covered.Left + 1;
-    rows_ = covered.Right >= covered.Left &&
-            CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom) <= static_cast<int64_t>(buckets);
+    const int64_t coveredCount =
+        covered.Right >= covered.Left ? CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom) : 0;
+    coveredCells_ = std::max<int64_t>(1, coveredCount);
+    rows_ = coveredCount > 0 && coveredCount <= static_cast<int64_t>(buckets);
     originX_ = covered.Left;
     originY_ = covered.Top;
-    coveredCells_ = covered.Right >= covered.Left
-                        ? std::max<int64_t>(1, CellCount(covered.Left, covered.Top, covered.Right, covered.Bottom))
-                        : 1;
-    rowCells_ = rows_ ? static_cast<uint32_t>(rowCells) : 0;
+    rowCells_ = rows_ ? static_cast<uint32_t>(int64_t{covered.Right} - covered.Left + 1) : 0;
     big_.clear();
     asked_.clear();
     std::fill(place_.begin(), place_.end(), TPlace::None);
@@ -458,11 +464,7 @@ void TCollisionCache::Unbin(int32_t slot)
 void TCollisionCache::Gather(const TRect& source, int32_t after)
 {
     // The cells anew each time: reading every sprite again may have changed their size.
-    // A sprite of the grid that overlaps the source has its top-left corner in a cell the
-    // source covers, or up to the widest (tallest) sprite of the grid left of (above) it.
-    const TCells cells = CellsOf(source);
-    const auto fromX = static_cast<int32_t>((int64_t{source.Left} - widest_ + 1) >> shift_);
-    const auto fromY = static_cast<int32_t>((int64_t{source.Top} - tallest_ + 1) >> shift_);
+    const TCells cells = CellsNear(source);
     candidates_.clear();
     // The sprites of a bucket list that overlap the source.
     auto take = [this, &source, after](int32_t slot) {
@@ -473,16 +475,16 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
             slot = node.Next;
         }
     };
-    if (CellCount(fromX, fromY, cells.Right, cells.Bottom) <= kPrefetchedCells) {
+    if (CellCount(cells.Left, cells.Top, cells.Right, cells.Bottom) <= kPrefetchedCells) {
         // The heads of all the cells first, then the first node and rectangle of each: their
         // misses overlap.
-        for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
-            for (int32_t cx = fromX; cx <= cells.Right; ++cx)
+        for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
+            for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
                 Prefetch(&heads_[Bucket(cx, cy)]);
         std::array<int32_t, kPrefetchedCells> firsts;
         size_t count = 0;
-        for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
-            for (int32_t cx = fromX; cx <= cells.Right; ++cx)
+        for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
+            for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
                 if (const int32_t first = heads_[Bucket(cx, cy)]; first >= 0) {
                     Prefetch(&nodes_[static_cast<size_t>(first)]);
                     Prefetch(&scanRects_[static_cast<size_t>(first)]);
@@ -491,8 +493,8 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
         for (size_t i = 0; i < count; ++i)
             take(firsts[i]);
     } else {
-        for (int32_t cy = fromY; cy <= cells.Bottom; ++cy)
-            for (int32_t cx = fromX; cx <= cells.Right; ++cx)
+        for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
+            for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
                 take(heads_[Bucket(cx, cy)]);
     }
     for (const int32_t slot : big_)
@@ -599,10 +601,8 @@ size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprit
     const TRect surface = engine.SurfaceBounds();
     if (!(surface.Left < surface.Right && surface.Top < surface.Bottom))
         return 0;
-    const TCells cells = CellsOf(surface);
-    const int64_t cellCount =
-        CellCount(static_cast<int32_t>((int64_t{surface.Left} - widest_ + 1) >> shift_),
-                  static_cast<int32_t>((int64_t{surface.Top} - tallest_ + 1) >> shift_), cells.Right, cells.Bottom);
+    const TCells cells = CellsNear(surface);
+    const int64_t cellCount = CellCount(cells.Left, cells.Top, cells.Right, cells.Bottom);
     // A surface over much of the world leaves out little: the plain loop is as fast.
     const int64_t mostCells = mode_ == TMode::Grid
                                   ? kMostCellsEver

@@ -131,6 +131,10 @@ private:
     };
     enum class TPlace : uint8_t { None, Grid, Big, Asked };
     TCells CellsOf(const TRect& rect) const;
+    // The cells whose sprites may overlap `source`: a sprite of the grid that does has its
+    // top-left corner in a cell the source covers, or up to the widest (tallest) sprite of
+    // the grid left of (above) it.
+    TCells CellsNear(const TRect& source) const;
     // Whether the sprite is no larger than a cell (else it goes to the big list).
     bool FitsCell(const TRect& rect) const;
     // A sprite of this size is in the grid: the widest and tallest grow to take it.
