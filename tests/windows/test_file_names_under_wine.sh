@@ -148,7 +148,7 @@ wait "$pid" || status=$?
 [[ $status == 130 ]] || fail "Ctrl+C: status $status, expected 130 ($(head -c 300 err.txt))"
 [[ -s ctrl-c.jsonl && $(tail -c 1 ctrl-c.jsonl | od -An -c | tr -d ' ') == '\n' ]] ||
     fail "Ctrl+C: the trace does not end on a whole line"
-tail -n 1 ctrl-c.jsonl | grep -q '^{"turn":.*}]}$' || fail "Ctrl+C: the trace's last line is not a frame's"
+[[ $(tail -n 1 ctrl-c.jsonl) =~ ^\{\"turn\":.*\}\]\}$ ]] || fail "Ctrl+C: the trace's last line is not a frame's"
 echo "Ctrl+C: status $status, $(wc -l <ctrl-c.jsonl) whole lines"
 
 if ((failures)); then

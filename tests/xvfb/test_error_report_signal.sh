@@ -9,8 +9,13 @@ source "$(dirname "$0")/game_window.sh"
 
 "$probe" "The display cannot be initialized" 2>/dev/null &
 pid=$!
-# xdotool does not find SDL's message box by its name; the window tree lists it.
-box_shown() { xwininfo -root -tree 2>/dev/null | grep -qE '^ *0x[0-9a-f]+ "skirmish": '; }
+# xdotool does not find SDL's message box by its name; the window tree lists it. The tree
+# is read whole first: `grep -q` ends at its first match, and under pipefail the writer's
+# SIGPIPE on the rest of a tree longer than one buffer would read as "no box".
+box_shown() {
+    local tree
+    tree=$(xwininfo -root -tree 2>/dev/null) && grep -qE '^ *0x[0-9a-f]+ "skirmish": ' <<<"$tree"
+}
 wait_for box_shown || fail "no message box titled skirmish"
 children=$(pgrep -P "$pid" | tr '\n' ' ')
 echo "message box shown (process $pid, children: ${children:-none})"

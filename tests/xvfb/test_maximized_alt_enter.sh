@@ -40,7 +40,7 @@ normal=$(client_size)
 
 # The ship goes to the left edge first: in full screen (640 wide) the enemies beyond its
 # right edge turn and drop at every frame, and the ship is out of their way there.
-ship_at_left() { tail -n1 "$work/window.jsonl" | grep -q '"player":{"x":0,'; }
+ship_at_left() { [[ $(tail -n1 "$work/window.jsonl") == *'"player":{"x":0,'* ]]; }
 xdotool keydown Left
 wait_for ship_at_left || fail "the ship did not reach the left edge"
 xdotool keyup Left
