@@ -47,7 +47,7 @@ compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null || fail "
 [[ -x "$root/usr/games/$exec" ]] || fail "the desktop entry starts $exec, which the package lacks"
 
 sim="$root/usr/games/skirmish-sim"
-"$sim" --help | grep -q -- '--frames' || fail "skirmish-sim --help does not list --frames"
+grep -q -- '--frames' < <("$sim" --help) || fail "skirmish-sim --help does not list --frames"
 [[ "$("$sim" --version)" == *"$version"* ]] || fail "skirmish-sim --version does not say $version"
 # The simulator needs no display; its trace ends with the frame it stopped at.
 "$sim" --frames 10 --trace "$scratch/trace.jsonl" 2>"$scratch/sim.err" ||

@@ -33,7 +33,7 @@ windowed() { ! alive || ! covers_screen; }
 whole_trace() {
     [[ -s "$1" && $(tail -c1 "$1" | od -An -c | tr -d ' ') == '\n' ]] || return 1
     grep -vq '^{.*}$' "$1" && return 1
-    tail -n1 "$1" | grep -Eq '"end":"(escape|lost|won)"'
+    grep -Eq '"end":"(escape|lost|won)"' < <(tail -n1 "$1")
 }
 # Reads standard input 64 KiB at a time, a fifth of a second between two pieces.
 slow_reader() { while [[ $(head -c 65536 | tee -a "$1" | wc -c) -gt 0 ]]; do sleep 0.2; done; }

@@ -28,7 +28,7 @@ measure() {
     # The Wine server of this prefix (wineserver or wineserver64).
     local server="" candidate game_before game_after server_before server_after
     for candidate in $(pgrep -u "$(id -u)" '^wineserver' 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && server=$candidate
+        grep -qxF "WINEPREFIX=$WINEPREFIX" < <(tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null) && server=$candidate
     done
     game_before=$(cpu_ticks "$pid")
     server_before=$([[ -n $server ]] && cpu_ticks "$server" || echo 0)

@@ -25,7 +25,7 @@ quit_with_escape
 [[ -s $record ]] || fail "no recording named '$record' ($(ls | tr '\n' ' '))"
 [[ -s $trace ]] || fail "no trace named '$trace' ($(ls | tr '\n' ' '))"
 grep -q 'down Right' "$record" || fail "the recording has not the key held: $(head -c 300 "$record")"
-tail -n 1 "$trace" | grep -q '^{"end":"escape",' || fail "the trace does not end with Escape: $(tail -c 100 "$trace")"
+grep -q '^{"end":"escape",' < <(tail -n 1 "$trace") || fail "the trace does not end with Escape: $(tail -c 100 "$trace")"
 others=$(ls | grep -vxF -e "$record" -e "$trace")
 [[ -z $others ]] || fail "other files written: $others"
 echo "recording: $(wc -l <"$record") lines, trace: $(wc -l <"$trace") lines"

@@ -48,7 +48,7 @@ check_program skirmish-sim.exe "Windows CUI"
 # The resources of skirmish.exe: the icon (PNG pictures) and the version information,
 # whose strings are UTF-16.
 exe=$scratch/$folder/skirmish.exe
-"$objdump" -h "$exe" | grep -q '\.rsrc' || fail "skirmish.exe has no resources"
+grep -q '\.rsrc' < <("$objdump" -h "$exe") || fail "skirmish.exe has no resources"
 wide_strings=$("$strings" -e l "$exe")
 grep -qx "ProductVersion" <<<"$wide_strings" || fail "skirmish.exe has no version information"
 grep -qx "$version" <<<"$wide_strings" || fail "skirmish.exe's version information does not say $version"

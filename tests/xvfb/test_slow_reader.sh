@@ -21,7 +21,7 @@ frames_in() { grep -c '"drawn"' "$1"; }
 whole_trace() {
     [[ -s "$1" && $(tail -c1 "$1" | od -An -c | tr -d ' ') == '\n' ]] || return 1
     grep -vq '^{.*}$' "$1" && return 1
-    tail -n1 "$1" | grep -q '"end":"escape"'
+    grep -q '"end":"escape"' < <(tail -n1 "$1")
 }
 
 # 1. A FIFO nobody opens while the game plays: the window appears and the game runs.
