@@ -246,15 +246,16 @@ bool TCollisionCache::Refresh(TSpriteEngine& engine)
         everythingChanged_ = true;
     if (everythingChanged_) {
         ReadAllSprites();
-    } else if (!changed_.empty()) {
-        for (TSprite* sprite : changed_) {
+    } else if (changedCount_ > 0) {
+        for (size_t c = 0; c < changedCount_; ++c) {
+            TSprite* sprite = changed_[c];
             TSpriteInternals::SetChangeReported(*sprite, false);
             // A sprite's rectangle moves its whole subtree with it.
             const int32_t slot = TSpriteInternals::CacheSlot(*sprite);
             for (int32_t i = slot; i < subtreeEnd_[static_cast<size_t>(slot)]; ++i)
                 ReadSprite(i);
         }
-        changed_.clear();
+        changedCount_ = 0;
     }
     return true;
 }
@@ -265,7 +266,7 @@ void TCollisionCache::ReadAllSprites()
     // entry has nothing to clear.
     for (TSprite* sprite : sprites_)
         TSpriteInternals::SetChangeReported(*sprite, false);
-    changed_.clear();
+    changedCount_ = 0;
     everythingChanged_ = false;
     classesKnown_ = sprite_detail::StandardClassCount();
     const bool grid = mode_ == TMode::Grid || (mode_ == TMode::Auto && sprites_.size() >= kGridFrom);
@@ -526,7 +527,9 @@ void TCollisionCache::Rebuild(TSpriteEngine& engine)
     clear(indexInParent_);
     clear(childCount_);
     clear(kinds_);
-    clear(changed_);
+    if (changed_.size() < needed)
+        changed_.assign(2 * needed + 16, nullptr);
+    changedCount_ = 0;
     clear(flags_);
     clear(place_);
     clear(cellX_);
@@ -593,7 +596,7 @@ size_t TCollisionCache::DrawNear(TSpriteEngine& engine, const std::vector<TSprit
     // Only where collision walks keep the copy nearly up to date: reading many changed
     // sprites again would cost more than leaving out those off the surface saves. Reading
     // them calls no sprite code, only the standard GetBounds of classes known to keep it.
-    if (treeChanged_ || everythingChanged_ || changed_.size() > sprites_.size() / 8)
+    if (treeChanged_ || everythingChanged_ || changedCount_ > sprites_.size() / 8)
         return 0;
     if (!Refresh(engine) || heads_.empty() || order.size() != static_cast<size_t>(engineChildCount_) ||
         alwaysDrawn_.size() > order.size() / 2)

@@ -1,6 +1,8 @@
 // The image sprite: animation, wrap-around, drawing a pattern and the pixel hit test.
 #include "skirmish/sprite/image_sprite.h"
 
+#include <bit>
+
 #include "skirmish/platform/images/dx_image_list.h"
 #include "skirmish/sprite/detail/engine_parts.h"
 #include "skirmish/sprite/pixel_overlap.h"
@@ -22,25 +24,36 @@ int32_t WrapEdge(int32_t edge, int32_t limit, int32_t size)
     return static_cast<int32_t>(wrapped);
 }
 
+// Stores `value` unless `field` holds the very same bits already.
+void StoreIfChanged(double& field, double value)
+{
+    if (std::bit_cast<uint64_t>(field) != std::bit_cast<uint64_t>(value))
+        field = value;
+}
+
 }  // namespace
 
 TImageSprite::TImageSprite(TSprite* parent) : TSprite(parent) {}
 
 void TImageSprite::StepMove(int32_t step)
 {
-    FramePos += step * FrameSpeed;
+    double pos = FramePos + step * FrameSpeed;
+    double speed = FrameSpeed;
     if (LoopAnimation) {
-        FramePos = FrameCount > 0 ? PositiveModReal(FramePos, FrameCount) : 0;
+        pos = FrameCount > 0 ? PositiveModReal(pos, FrameCount) : 0;
     } else {
-        if (!(FrameCount > FramePos)) {
-            FramePos = FrameCount - 1;
-            FrameSpeed = 0;
+        if (!(FrameCount > pos)) {
+            pos = FrameCount - 1;
+            speed = 0;
         }
-        if (FramePos < 0) {
-            FramePos = 0;
-            FrameSpeed = 0;
+        if (pos < 0) {
+            pos = 0;
+            speed = 0;
         }
     }
+    // Most sprites stand still in their animation: their lines are left unwritten.
+    StoreIfChanged(FramePos, pos);
+    StoreIfChanged(FrameSpeed, speed);
 }
 
 int32_t TImageSprite::CurrentPattern() const { return AddWrap(TruncToInt32(FramePos), FirstPattern); }

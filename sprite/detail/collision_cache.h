@@ -74,8 +74,8 @@ public:
         TSpriteInternals::SetChangeReported(sprite, true);
         // The list never grows here (no allocation in a frame): past its room, every
         // rectangle is read again at the next walk.
-        if (changed_.size() < changed_.capacity())
-            changed_.push_back(&sprite);
+        if (changedCount_ < changed_.size())
+            changed_[changedCount_++] = &sprite;
         else
             everythingChanged_ = true;
     }
@@ -174,7 +174,10 @@ private:
     int32_t youngCount_ = 0;
     uint64_t completeUpTo_ = 0;      // sprites up to this serial are complete
     size_t classesKnown_ = 0;        // classes proven when the copy last read its asked sprites
-    std::vector<TSprite*> changed_;  // sprites that reported a change since the last refresh
+    // Sprites that reported a change since the last refresh: the first changedCount_ of a
+    // list kept at its full size, so that a report stores a pointer and nothing more.
+    std::vector<TSprite*> changed_;
+    size_t changedCount_ = 0;
     uint64_t reads_ = 0;             // sprites read so far: a walk sees whether anything changed
     bool treeChanged_ = true;        // a sprite was added or freed: make the copy anew
     bool everythingChanged_ = false;
