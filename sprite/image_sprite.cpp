@@ -1,7 +1,7 @@
 // The image sprite: animation, wrap-around, drawing a pattern and the pixel hit test.
 #include "skirmish/sprite/image_sprite.h"
 
-#include <bit>
+#include <cstring>
 
 #include "skirmish/platform/images/dx_image_list.h"
 #include "skirmish/sprite/detail/engine_parts.h"
@@ -27,7 +27,7 @@ int32_t WrapEdge(int32_t edge, int32_t limit, int32_t size)
 // Stores `value` unless `field` holds the very same bits already.
 void StoreIfChanged(double& field, double value)
 {
-    if (std::bit_cast<uint64_t>(field) != std::bit_cast<uint64_t>(value))
+    if (std::memcmp(&field, &value, sizeof value) != 0)
         field = value;
 }
 
