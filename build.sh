@@ -259,8 +259,7 @@ tsan)
     run() {  # name command...
         local begun=$SECONDS status=0
         echo "== $1"
-        # Through a pipe: the scripts' 2>/dev/stderr would empty a log file this went to.
-        "${@:2}" 2>&1 | cat || status=$?
+        "${@:2}" || status=$?
         echo "== $1: $( ((status == 0)) && echo passed || echo "FAILED (status $status)") in $((SECONDS - begun)) s"
         ((status == 0)) || failed+=("$1")
     }

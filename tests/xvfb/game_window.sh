@@ -26,7 +26,13 @@ wait_for() {
 # Starts the game ($1, with the options that follow) in the background, its standard
 # error going to the file $game_stderr if set, and waits up to 30 s for its window "Form1".
 start_game() {
-    "$@" 2>"${game_stderr:-/dev/stderr}" &
+    # Without a file the game's errors go where the test's go: reopening /dev/stderr for
+    # them would empty a log file that the test's output is written to.
+    if [[ -n "${game_stderr:-}" ]]; then
+        "$@" 2>"$game_stderr" &
+    else
+        "$@" &
+    fi
     pid=$!
     local deadline=$((SECONDS + 30))
     while ((SECONDS < deadline)); do
