@@ -11,6 +11,7 @@
 
 #include "skirmish/sprite/detail/collision_walk.h"
 #include "skirmish/sprite/detail/engine_parts.h"
+#include "skirmish/sprite/detail/prefetch.h"
 #include "skirmish/sprite/sprite.h"
 #include "skirmish/sprite/sprite_engine.h"
 
@@ -54,17 +55,6 @@ int32_t Scan(const TRect* rects, int32_t slot, int32_t count, const TRect& sourc
         if (Overlap(rects[slot], source))
             return slot;
     return count;
-}
-
-// Asks the processor for the cache line at `address`, a hint that changes nothing else:
-// misses on lines asked for together overlap, where misses met one by one add up.
-inline void Prefetch(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
 }
 
 // Gathering asks for the heads of this many cells at most at once.
@@ -481,14 +471,14 @@ void TCollisionCache::Gather(const TRect& source, int32_t after)
         // misses overlap.
         for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
             for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
-                Prefetch(&heads_[Bucket(cx, cy)]);
+                sprite_detail::PrefetchLine(&heads_[Bucket(cx, cy)]);
         std::array<int32_t, kPrefetchedCells> firsts;
         size_t count = 0;
         for (int32_t cy = cells.Top; cy <= cells.Bottom; ++cy)
             for (int32_t cx = cells.Left; cx <= cells.Right; ++cx)
                 if (const int32_t first = heads_[Bucket(cx, cy)]; first >= 0) {
-                    Prefetch(&nodes_[static_cast<size_t>(first)]);
-                    Prefetch(&scanRects_[static_cast<size_t>(first)]);
+                    sprite_detail::PrefetchLine(&nodes_[static_cast<size_t>(first)]);
+                    sprite_detail::PrefetchLine(&scanRects_[static_cast<size_t>(first)]);
                     firsts[count++] = first;
                 }
         for (size_t i = 0; i < count; ++i)

@@ -1,8 +1,7 @@
 // The Move and Draw walks of the sprite tree, and the default behaviour of TSprite's
 // virtual operations (the standard GetBounds among them). The walks allocate nothing.
-#include <cstdint>
-
 #include "skirmish/sprite/detail/engine_parts.h"
+#include "skirmish/sprite/detail/prefetch.h"
 #include "skirmish/sprite/detail/walk_scope.h"
 #include "skirmish/sprite/sprite.h"
 #include "skirmish/sprite/sprite_engine.h"
@@ -10,24 +9,11 @@
 
 namespace {
 
-// Asks the processor for the cache line `offset` bytes into the sprite object, a hint
-// that changes nothing else. The address is worked out as an integer: it may lie past
-// the end of a small sprite, where no pointer may point.
-inline void PrefetchLine(const TSprite* sprite, uintptr_t offset)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(sprite) + offset));
-#else
-    (void)sprite;
-    (void)offset;
-#endif
-}
-
 // The first two cache lines of a sprite object, ahead of its turn in a walk.
 inline void Prefetch(const TSprite* sprite)
 {
-    PrefetchLine(sprite, 0);
-    PrefetchLine(sprite, 64);
+    sprite_detail::PrefetchLine(sprite, 0);
+    sprite_detail::PrefetchLine(sprite, 64);
 }
 
 // How far ahead the Draw walk asks for a sibling: one drawn sprite takes less time than a
@@ -38,7 +24,7 @@ constexpr size_t kDrawAhead = 3;
 inline void PrefetchForDraw(const TSprite* sprite)
 {
     Prefetch(sprite);
-    PrefetchLine(sprite, 128);
+    sprite_detail::PrefetchLine(sprite, 128);
 }
 
 // A sprite class's step reads its own fields too, past the sprite's and the image
@@ -48,7 +34,7 @@ constexpr int32_t kMoveAhead = 4;
 inline void PrefetchForMove(const TSprite* sprite)
 {
     PrefetchForDraw(sprite);
-    PrefetchLine(sprite, 192);
+    sprite_detail::PrefetchLine(sprite, 192);
 }
 
 }  // namespace

@@ -172,14 +172,14 @@ private:
     int32_t engineChildCount_ = 0;
     int32_t askedCount_ = 0;
     int32_t youngCount_ = 0;
-    uint64_t completeUpTo_ = 0;      // sprites up to this serial are complete
-    size_t classesKnown_ = 0;        // classes proven when the copy last read its asked sprites
+    uint64_t completeUpTo_ = 0;  // sprites up to this serial are complete
+    size_t classesKnown_ = 0;    // classes proven when the copy last read its asked sprites
     // Sprites that reported a change since the last refresh: the first changedCount_ of a
     // list kept at its full size, so that a report stores a pointer and nothing more.
     std::vector<TSprite*> changed_;
     size_t changedCount_ = 0;
-    uint64_t reads_ = 0;             // sprites read so far: a walk sees whether anything changed
-    bool treeChanged_ = true;        // a sprite was added or freed: make the copy anew
+    uint64_t reads_ = 0;       // sprites read so far: a walk sees whether anything changed
+    bool treeChanged_ = true;  // a sprite was added or freed: make the copy anew
     bool everythingChanged_ = false;
     bool servesTree_ = false;  // false when an engine is nested in the tree
     TMode mode_ = TMode::Auto;
